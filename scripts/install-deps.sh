@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Snipperhold need.
+# A machine that has them all does no network work. Usage: install-deps.sh [run|test]
+set -euo pipefail
+
+build_pkgs=(cmake g++ make qt6-base-dev libxi-dev libxtst-dev libx11-dev)
+run_pkgs=(fonts-ipafont-gothic)
+test_pkgs=(xvfb xclip xdotool trayer fonts-ipafont-gothic imagemagick x11-utils
+           libbenchmark-dev libgtest-dev clang libclang-rt-14-dev)
+
+case "${1:-test}" in
+  run)  wanted=("${build_pkgs[@]}" "${run_pkgs[@]}") ;;
+  test) wanted=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+cmd="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages: ${missing[*]}" >&2
+  echo "Install them with:  sudo sh -c '$cmd'" >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+apt-get update -qq
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "foreground.h"
+#include "keyinjector.h"
+#include "keystate.h"
+
+class QWidget;
+
+// The OS-specific services of the desktop, one implementation per system.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    virtual KeyState& keyState() = 0;
+    virtual Foreground& foreground() = 0;
+    virtual KeyInjector& keyInjector() = 0;
+    // The window's handle as Foreground knows it.
+    virtual WindowHandle handleOf(QWidget* window) = 0;
+    // Keeps the top-level window out of the taskbar and task switcher. Call it
+    // before the window is first shown; it holds for the window's life.
+    virtual void hideFromTaskbar(QWidget* window) = 0;
+};
+
+namespace desktop {
+// Before QApplication exists: chooses the windowing platform and checks that
+// a desktop session can be reached. On failure returns false with one line
+// for the user in `problem`.
+bool prepare(QString* problem);
+// After QApplication exists.
+std::unique_ptr<Desktop> create();
+} // namespace desktop

@@ -1,0 +1,1 @@
+# Tests of the integer text conversion and the numeric entry field.
