@@ -1,1 +1,218 @@
-// placeholder
+#include "plaintextpane.h"
+
+#include <algorithm>
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "linebreaks.h"
+#include "textlimits.h"
+
+namespace {
+
+// The document's own form of a CR LF text: one LF per break.
+QString toDocumentText(const QString& crlfText)
+{
+    return linebreaks::toLf(crlfText);
+}
+
+QString fromDocumentText(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, linebreaks::crlf);
+    return text;
+}
+
+} // namespace
+
+PlainTextPane::PlainTextPane(QPlainTextEdit* widget, ClipboardAccess& clipboard)
+    : m_widget(widget), m_clipboard(clipboard)
+{
+    connect(widget->document(), &QTextDocument::contentsChange, this, [this] { ++m_edits; });
+}
+
+int PlainTextPane::textLength() const
+{
+    const QTextDocument* doc = m_widget->document();
+    return doc->characterCount() - 1 + doc->blockCount() - 1;
+}
+
+QString PlainTextPane::text() const
+{
+    return fromDocumentText(m_widget->document()->toRawText());
+}
+
+void PlainTextPane::setText(const QString& text)
+{
+    const QString fitted = textlimits::fitToCapacity(linebreaks::toCrLf(text), 0, 0, m_maxLength);
+    m_widget->document()->setPlainText(toDocumentText(fitted));
+    select(0, 0);
+}
+
+void PlainTextPane::setLinesText(const QString& text)
+{
+    setText(linebreaks::joinLines(linebreaks::splitLines(text)));
+}
+
+int PlainTextPane::contractStart(const QTextBlock& block) const
+{
+    return block.position() + block.blockNumber();
+}
+
+PlainTextPane::DocPosition PlainTextPane::toDocument(int contractPosition) const
+{
+    const QTextDocument* doc = m_widget->document();
+    // The last block whose contract start is at or before the position.
+    int low = 0;
+    int high = doc->blockCount() - 1;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (contractStart(doc->findBlockByNumber(mid)) <= contractPosition)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(low);
+    const int offset = contractPosition - contractStart(block);
+    const int textLength = block.length() - 1;
+    if (offset <= textLength)
+        return {block.position() + offset, false};
+    return {block.position() + textLength, true};
+}
+
+int PlainTextPane::toContract(int documentPosition) const
+{
+    return documentPosition + m_widget->document()->findBlock(documentPosition).blockNumber();
+}
+
+int PlainTextPane::pairSafe(int contractPosition) const
+{
+    const DocPosition at = toDocument(contractPosition);
+    if (at.betweenCrAndLf || at.position == 0)
+        return contractPosition;
+    const QTextDocument* doc = m_widget->document();
+    if (doc->characterAt(at.position).isLowSurrogate()
+        && doc->characterAt(at.position - 1).isHighSurrogate())
+        return contractPosition - 1;
+    return contractPosition;
+}
+
+void PlainTextPane::documentRange(int start, int length, int& docStart, int& docEnd) const
+{
+    const DocPosition from = toDocument(start);
+    const DocPosition to = toDocument(start + length);
+    // A range starting inside a break shows from the next line on.
+    docStart = from.betweenCrAndLf ? from.position + 1 : from.position;
+    docEnd = std::max(to.position, docStart);
+}
+
+void PlainTextPane::select(int start, int length)
+{
+    int docStart = 0;
+    int docEnd = 0;
+    documentRange(start, length, docStart, docEnd);
+    QTextCursor cursor(m_widget->document());
+    cursor.setPosition(docStart);
+    cursor.setPosition(docEnd, QTextCursor::KeepAnchor);
+    m_widget->setTextCursor(cursor);
+    m_kept = {start, length};
+    m_keptAnchor = docStart;
+    m_keptCursor = docEnd;
+    m_keptEdits = m_edits;
+}
+
+PlainTextPane::Selection PlainTextPane::currentSelection() const
+{
+    const QTextCursor cursor = m_widget->textCursor();
+    if (cursor.anchor() == m_keptAnchor && cursor.position() == m_keptCursor
+        && m_edits == m_keptEdits)
+        return m_kept;
+    const int start = toContract(cursor.selectionStart());
+    return {start, toContract(cursor.selectionEnd()) - start};
+}
+
+int PlainTextPane::selStart() const
+{
+    return currentSelection().start;
+}
+
+int PlainTextPane::selLength() const
+{
+    return currentSelection().length;
+}
+
+void PlainTextPane::setSelStart(int position)
+{
+    select(pairSafe(std::clamp(position, 0, textLength())), 0);
+}
+
+void PlainTextPane::setSelLength(int length)
+{
+    const int start = currentSelection().start;
+    const qint64 wanted = qint64(start) + std::max(length, 0);
+    const int end = pairSafe(int(std::min<qint64>(wanted, textLength())));
+    select(start, end - start);
+}
+
+QString PlainTextPane::selText() const
+{
+    const Selection sel = currentSelection();
+    int docStart = 0;
+    int docEnd = 0;
+    documentRange(sel.start, sel.length, docStart, docEnd);
+    QTextCursor cursor(m_widget->document());
+    cursor.setPosition(docStart);
+    cursor.setPosition(docEnd, QTextCursor::KeepAnchor);
+    return fromDocumentText(cursor.selectedText());
+}
+
+void PlainTextPane::setSelText(const QString& text)
+{
+    const Selection sel = currentSelection();
+    const QString insert = textlimits::fitToCapacity(linebreaks::toCrLf(text), textLength(),
+                                                     sel.length, m_maxLength);
+    int docStart = 0;
+    int docEnd = 0;
+    documentRange(sel.start, sel.length, docStart, docEnd);
+    QTextCursor cursor(m_widget->document());
+    cursor.setPosition(docStart);
+    cursor.setPosition(docEnd, QTextCursor::KeepAnchor);
+    cursor.insertText(toDocumentText(insert));
+    select(toContract(cursor.position()), 0);
+}
+
+int PlainTextPane::findText(const QString& what, int start, int length) const
+{
+    if (what.isEmpty() || length <= 0)
+        return -1;
+    start = std::max(start, 0);
+    const int total = textLength();
+    const qint64 end = std::min<qint64>(qint64(start) + length, total);
+    if (start >= end)
+        return -1;
+    int found = -1;
+    if (what.contains(QLatin1Char('\r')) || what.contains(QLatin1Char('\n'))) {
+        found = int(text().indexOf(what, start, Qt::CaseSensitive));
+    } else {
+        const DocPosition from = toDocument(start);
+        const int docFrom = from.betweenCrAndLf ? from.position + 1 : from.position;
+        const QTextCursor match =
+            m_widget->document()->find(what, docFrom, QTextDocument::FindCaseSensitively);
+        if (!match.isNull())
+            found = toContract(match.selectionStart());
+    }
+    if (found < 0 || found + what.size() > end)
+        return -1;
+    return found;
+}
+
+void PlainTextPane::selectAll()
+{
+    select(0, textLength());
+}
+
+void PlainTextPane::setFocus()
+{
+    m_widget->setFocus();
+}

@@ -1,1 +1,75 @@
 #pragma once
+
+#include <QObject>
+
+#include "textcontrol.h"
+
+class QPlainTextEdit;
+class QTextBlock;
+
+// The text-control contract over a QPlainTextEdit. The document keeps one
+// block per line, so a block break (one document position) is CR LF, two
+// contract positions: contract position = document position + number of the
+// block it lies in. Mappings cost O(log² n) in the number of lines and the
+// length is O(1); the whole text is built only when text() is asked for.
+//
+// The contract's selection may end between the CR and the LF of a break,
+// which the document cannot express: the pane keeps the selection it was
+// given in contract positions and shows the nearest document selection. The
+// kept selection stands until the user moves the cursor or edits.
+class PlainTextPane : public QObject, public TextControl {
+    Q_OBJECT
+public:
+    PlainTextPane(QPlainTextEdit* widget, ClipboardAccess& clipboard);
+
+    QString text() const override;
+    void setText(const QString& text) override;
+    int textLength() const override;
+    void setLinesText(const QString& text) override;
+    int maxLength() const override { return m_maxLength; }
+    void setMaxLength(int positions) override { m_maxLength = positions; }
+    int selStart() const override;
+    void setSelStart(int position) override;
+    int selLength() const override;
+    void setSelLength(int length) override;
+    QString selText() const override;
+    void setSelText(const QString& text) override;
+    int findText(const QString& what, int start, int length) const override;
+    void selectAll() override;
+    void setFocus() override;
+
+    QPlainTextEdit* widget() const { return m_widget; }
+
+protected:
+    ClipboardAccess& clipboard() const override { return m_clipboard; }
+
+private:
+    struct DocPosition {
+        int position;       // in the document
+        bool betweenCrAndLf; // the contract position lies inside a break
+    };
+    struct Selection {
+        int start;
+        int length;
+    };
+
+    DocPosition toDocument(int contractPosition) const;
+    int toContract(int documentPosition) const;
+    int contractStart(const QTextBlock& block) const;
+    int pairSafe(int contractPosition) const;
+    Selection currentSelection() const;
+    void select(int start, int length);
+    // The document range that shows the contract range start .. start + length.
+    void documentRange(int start, int length, int& docStart, int& docEnd) const;
+
+    QPlainTextEdit* m_widget;
+    ClipboardAccess& m_clipboard;
+    int m_maxLength = 0;
+    // The selection as last set through the contract, and the document cursor
+    // that showed it; valid while the widget's cursor and text are unchanged.
+    Selection m_kept{0, 0};
+    int m_keptAnchor = -1;
+    int m_keptCursor = -1;
+    quint64 m_keptEdits = 0;
+    quint64 m_edits = 0;
+};

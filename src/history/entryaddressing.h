@@ -1,1 +1,23 @@
 #pragma once
+
+#include <QString>
+
+class TextControl;
+
+// The history buffer: entries at the top of the pane, newest first, each
+// opened by a delimiter line "-^&-^" CR LF and closed by one CR LF.
+namespace history {
+
+inline const QString delimiter = QStringLiteral("-^&-^");
+// A delimiter line with its break.
+constexpr int delimiterLineLength = 7;
+// A search that starts this far into a found delimiter finds the next one.
+constexpr int stepIntoDelimiter = 2;
+
+// Selects entry k (0 = newest, up to 9) in the pane by counting delimiters
+// from the top, with the program-wide search state. The selection runs from
+// the entry's first position to just after the CR that closes it. Returns
+// false, leaving the selection as it was, when the pane holds no delimiter.
+bool selectEntry(TextControl& pane, int k);
+
+} // namespace history

@@ -1,1 +1,77 @@
-// placeholder
+#include "historycapture.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "controls/clipboardaccess.h"
+#include "controls/linebreaks.h"
+#include "controls/textcontrol.h"
+#include "entryaddressing.h"
+#include "entrylabels.h"
+#include "programstate.h"
+#include "slotitems.h"
+
+Q_LOGGING_CATEGORY(lcCapture, "snipperhold.capture", QtInfoMsg)
+
+HistoryCapture::HistoryCapture(TextControl& pane, ClipboardAccess& clipboard, SlotItems& slots,
+                               QTimer& ti)
+    : executeAction([this] { clipChange(); }),
+      m_pane(pane), m_clipboard(clipboard), m_slots(slots), m_ti(ti)
+{
+}
+
+void HistoryCapture::clipChange()
+{
+    // A running timer keeps its schedule: the tick comes one interval after
+    // the first change of a burst.
+    if (!captureArmed && !m_ti.isActive()) {
+        qCDebug(lcCapture) << "change notified";
+        m_ti.start();
+    }
+    if (captureSuppressed || !captureArmed)
+        return;
+    captureArmed = false;
+    capture();
+}
+
+void HistoryCapture::tick()
+{
+    captureArmed = true;
+    m_ti.stop();
+    executeAction();
+}
+
+void HistoryCapture::capture()
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const ClipboardContent content = m_clipboard.read();
+    if (content.secret) {
+        qCDebug(lcCapture) << "secret data not recorded";
+        return;
+    }
+
+    m_pane.setFocus();
+    m_pane.setSelStart(0);
+    m_pane.setSelText(linebreaks::crlf);
+    m_pane.setSelStart(0);
+    m_pane.pasteContent(content);
+    m_pane.setSelStart(0);
+    m_pane.setSelText(linebreaks::crlf);
+    m_pane.setSelStart(0);
+    m_pane.setSelText(history::delimiter);
+
+    captureSlot = captureSlot + 1;
+    const qint32 c = captureSlot;
+    int last = SlotItems::count - 1;
+    if (c >= 0 && c < SlotItems::count) {
+        m_slots.setEnabled(SlotItems::Menu::Popup, c, true);
+        m_slots.setEnabled(SlotItems::Menu::Main, c, true);
+        last = c;
+    }
+    for (int k = 0; k <= last; ++k)
+        history::relabelSlot(m_pane, m_slots, k);
+    history::copyCaptions(m_slots, last);
+    qCDebug(lcCapture) << "captured" << content.text.size() << "characters in"
+                       << elapsed.nsecsElapsed() / 1000 << "us; pane holds" << m_pane.textLength();
+}

@@ -1,0 +1,42 @@
+#include <cstdio>
+
+#include <QApplication>
+
+#include "history/programstate.h"
+#include "platform/desktop.h"
+#include "platform/errorreport.h"
+#include "platform/trayicon.h"
+#include "tform1.h"
+
+namespace {
+// A tray host may start after the program at log-in.
+constexpr int trayWaitMs = 10000;
+}
+
+int main(int argc, char* argv[])
+{
+    QString problem;
+    if (!desktop::prepare(&problem)) {
+        std::fprintf(stderr, "snipperhold: %s\n", qPrintable(problem));
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Snipperhold"));
+    // Closing the main window ends the program; hiding it to the tray and
+    // closing a tool window do not.
+    QApplication::setQuitOnLastWindowClosed(false);
+    resetProgramState();
+
+    const std::unique_ptr<Desktop> desktop = desktop::create();
+    if (!TrayIcon::waitForSystemTray(trayWaitMs)) {
+        showStandardError(QStringLiteral("タスクトレイに登録できません"));
+        return 0;
+    }
+
+    TForm1 form(*desktop);
+    Form1 = &form;
+    form.show();
+    const int result = app.exec();
+    Form1 = nullptr;
+    return result;
+}

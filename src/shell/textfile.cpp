@@ -1,0 +1,36 @@
+#include "textfile.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include "controls/apperror.h"
+
+namespace textfile {
+
+QByteArray encode(const QString& text)
+{
+    QStringEncoder encoder(QStringEncoder::System);
+    return encoder.encode(text);
+}
+
+QString decode(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::System);
+    return decoder.decode(bytes);
+}
+
+void writeWhole(const QString& path, const QByteArray& bytes)
+{
+    // A read-only file stays as it is, although its folder would let a new
+    // file take its place.
+    const QFileInfo existing(path);
+    if (existing.exists() && (existing.isDir() || !existing.isWritable()))
+        throw AppError::cannotCreateFile(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw AppError::cannotCreateFile(path);
+}
+
+} // namespace textfile

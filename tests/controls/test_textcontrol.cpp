@@ -1,0 +1,327 @@
+// One suite of the text-control contract, run against every implementation.
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include "controls/memorytextcontrol.h"
+#include "controls/plaintextpane.h"
+#include "support/fakeclipboard.h"
+
+using Factory = std::function<std::unique_ptr<TextControl>(ClipboardAccess&)>;
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+}
+
+class TextControlContract : public QObject {
+    Q_OBJECT
+public:
+    explicit TextControlContract(Factory make) : m_make(std::move(make)) {}
+
+private:
+    Factory m_make;
+    FakeClipboard m_clipboard;
+    std::unique_ptr<TextControl> c;
+
+private slots:
+    void init()
+    {
+        m_clipboard = FakeClipboard();
+        c = m_make(m_clipboard);
+    }
+    void cleanup() { c.reset(); }
+
+    void textKeepsEveryBreakAsCrLf_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("crlf") << "a\r\nb" << "a\r\nb";
+        QTest::newRow("lf") << "a\nb\n" << "a\r\nb\r\n";
+        QTest::newRow("lone cr") << "a\rb" << "a\r\nb";
+        QTest::newRow("lf cr is two breaks") << "a\n\rb" << "a\r\n\r\nb";
+        QTest::newRow("trailing breaks") << "x\r\n\r\n" << "x\r\n\r\n";
+        QTest::newRow("surrogates and nbsp") << QString::fromUtf8("😀\u00a0a") << QString::fromUtf8("😀\u00a0a");
+    }
+    void textKeepsEveryBreakAsCrLf()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, read);
+        c->setText(written);
+        QCOMPARE(c->text(), read);
+        QCOMPARE(c->textLength(), read.size());
+    }
+
+    void linesTextEndsEveryLineWithCrLf_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("cleared pane") << "-^&-^\n" << "-^&-^\r\n";
+        QTest::newRow("no final break") << "a\rb" << "a\r\nb\r\n";
+        QTest::newRow("empty last line kept") << "a\r\n\r\n" << "a\r\n\r\n";
+        QTest::newRow("empty") << "" << "";
+    }
+    void linesTextEndsEveryLineWithCrLf()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, read);
+        c->setLinesText(written);
+        QCOMPARE(c->text(), read);
+    }
+
+    void selectionReadsBackAndStaysInsideText()
+    {
+        c->setText("abc\r\ndef");
+        c->setSelStart(2);
+        QCOMPARE(c->selStart(), 2);
+        QCOMPARE(c->selLength(), 0);
+        c->setSelLength(5);
+        QCOMPARE(c->selLength(), 5);
+        QCOMPARE(c->selText(), "c\r\nde");
+        c->setSelLength(100);
+        QCOMPARE(c->selLength(), 6);
+        c->setSelLength(-4);
+        QCOMPARE(c->selStart(), 2);
+        QCOMPARE(c->selLength(), 0);
+        c->setSelStart(-3);
+        QCOMPARE(c->selStart(), 0);
+        c->setSelStart(99);
+        QCOMPARE(c->selStart(), 8);
+        c->setSelLength(3);
+        QCOMPARE(c->selLength(), 0);
+        QCOMPARE(c->selText(), "");
+    }
+
+    // Entry selections end after the CR of the closing break.
+    void selectionEndingInsideBreakOmitsTheCr()
+    {
+        c->setText("-^&-^\r\nYZ\r\n-^&-^\r\n");
+        c->setSelStart(7);
+        c->setSelLength(3);
+        QCOMPARE(c->selStart(), 7);
+        QCOMPARE(c->selLength(), 3);
+        QCOMPARE(c->selText(), "YZ");
+        c->copyToClipboard();
+        QCOMPARE(m_clipboard.content.text, "YZ");
+        // Cutting such a selection shorter keeps the start.
+        c->setSelLength(1);
+        QCOMPARE(c->selText(), "Y");
+    }
+
+    void selTextWriteReplacesSelectionAndMovesCaret()
+    {
+        c->setText("hello world");
+        c->setSelStart(6);
+        c->setSelLength(5);
+        c->setSelText("there\nall");
+        QCOMPARE(c->text(), "hello there\r\nall");
+        QCOMPARE(c->selStart(), 16);
+        QCOMPARE(c->selLength(), 0);
+        c->setSelStart(0);
+        c->setSelText("\r\n");
+        QCOMPARE(c->text(), "\r\nhello there\r\nall");
+        QCOMPARE(c->selStart(), 2);
+    }
+
+    void findTextLooksOnlyWithinStartAndLength_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("found");
+        // "-^&-^" stands at 0, 11 and 21 in the text below.
+        QTest::newRow("from the top") << 0 << 28 << 0;
+        QTest::newRow("two into the first") << 2 << 26 << 11;
+        QTest::newRow("past the second") << 13 << 15 << 21;
+        QTest::newRow("match must end within") << 2 << 13 << -1;
+        QTest::newRow("match ending at the limit") << 2 << 14 << 11;
+        QTest::newRow("after the last") << 23 << 100 << -1;
+        QTest::newRow("negative start searches from 0") << -1 << 28 << 0;
+        QTest::newRow("start beyond the text") << 40 << 28 << -1;
+        QTest::newRow("zero length") << 0 << 0 << -1;
+    }
+    void findTextLooksOnlyWithinStartAndLength()
+    {
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(int, found);
+        c->setText("-^&-^\r\nYZ\r\n-^&-^\r\nX\r\n-^&-^\r\n");
+        QCOMPARE(c->findText("-^&-^", start, length), found);
+    }
+
+    void findTextIsCaseSensitiveAndSeesManyLines()
+    {
+        QString text;
+        for (int i = 0; i < 500; ++i)
+            text += QStringLiteral("line %1\r\n").arg(i);
+        text += "Needle\r\n";
+        c->setText(text);
+        const int expected = int(text.indexOf("Needle"));
+        QCOMPARE(c->findText("Needle", 0, c->textLength()), expected);
+        QCOMPARE(c->findText("needle", 0, c->textLength()), -1);
+        QCOMPARE(c->findText("line 499", 100, c->textLength()), int(text.indexOf("line 499")));
+    }
+
+    void pasteInsertsClipboardTextWithCrLf()
+    {
+        c->setText("ab");
+        c->setSelStart(1);
+        m_clipboard.setText("x\ny\rz");
+        c->pasteFromClipboard();
+        QCOMPARE(c->text(), "ax\r\ny\r\nzb");
+        QCOMPARE(m_clipboard.reads, 1);
+    }
+
+    void pasteWithoutTextInsertsNothing()
+    {
+        c->setText("ab");
+        c->setSelStart(1);
+        c->setSelLength(1);
+        m_clipboard.clear();
+        c->pasteFromClipboard();
+        QCOMPARE(c->text(), "ab");
+    }
+
+    void copyPutsSelectionOnClipboardAndEmptySelectionLeavesIt()
+    {
+        c->setText("one\r\ntwo");
+        c->selectAll();
+        QCOMPARE(c->selLength(), 8);
+        c->copyToClipboard();
+        QCOMPARE(m_clipboard.content.text, "one\r\ntwo");
+        c->setSelStart(2);
+        c->copyToClipboard();
+        QCOMPARE(m_clipboard.writes, 1);
+    }
+
+    void clearSelectionDeletesSelectedText()
+    {
+        c->setText("one\r\ntwo");
+        c->setSelStart(1);
+        c->setSelLength(5);
+        c->clearSelection();
+        QCOMPARE(c->text(), "owo");
+        QCOMPARE(c->selStart(), 1);
+    }
+
+    void maxLengthCutsInsertionsWithoutSplitting_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("fits") << "abc" << 5 << "abcXY";
+        QTest::newRow("cut") << "abcdef" << 5 << "abcXY";
+        QTest::newRow("no room") << "abc" << 2 << "XY";
+        QTest::newRow("no limit") << "abcdef" << 0 << "abcdefXY";
+        QTest::newRow("never half a break") << "a\r\nb" << 4 << "aXY";
+        QTest::newRow("never half a pair") << QString::fromUtf8("a😀") << 4 << "aXY";
+    }
+    void maxLengthCutsInsertionsWithoutSplitting()
+    {
+        QFETCH(QString, insert);
+        QFETCH(int, maxLength);
+        QFETCH(QString, result);
+        c->setText("XY");
+        c->setMaxLength(maxLength);
+        c->setSelStart(0);
+        c->setSelText(insert);
+        QCOMPARE(c->text(), result);
+    }
+
+    void selectionNeverSplitsSurrogatePair()
+    {
+        const QString text = QString::fromUtf8("ab😀cd");
+        c->setText(text);
+        c->setSelStart(0);
+        c->setSelLength(3); // would end between the two halves of the emoji
+        QCOMPARE(c->selLength(), 2);
+        QCOMPARE(c->selText(), "ab");
+        c->setSelStart(3);
+        QCOMPARE(c->selStart(), 2);
+        c->setSelLength(2);
+        QCOMPARE(c->selText(), QString::fromUtf8("😀"));
+    }
+
+    void cutOfLongEntryKeepsWholeCharacters()
+    {
+        c->setText(QString::fromUtf8("0123456789012345678😀tail\r\n"));
+        c->setSelStart(0);
+        c->setSelLength(20);
+        QCOMPARE(c->selText(), "0123456789012345678");
+    }
+};
+
+// What only the pane adapter has: a document that the user edits directly.
+class PaneAdapter : public QObject {
+    Q_OBJECT
+private slots:
+    void followsCursorMovedByUser()
+    {
+        QPlainTextEdit widget;
+        FakeClipboard clipboard;
+        PlainTextPane pane(&widget, clipboard);
+        pane.setText("first\r\nsecond\r\nthird");
+        pane.setSelStart(2);
+        pane.setSelLength(1);
+        QTextCursor cursor = widget.textCursor();
+        cursor.setPosition(10); // "nd" of "second" (block 1) and its break
+        cursor.setPosition(13, QTextCursor::KeepAnchor);
+        widget.setTextCursor(cursor);
+        QCOMPARE(pane.selStart(), 11);
+        QCOMPARE(pane.selLength(), 4);
+        QCOMPARE(pane.selText(), "nd\r\n");
+    }
+
+    void keptSelectionDropsAfterUserEdit()
+    {
+        QPlainTextEdit widget;
+        FakeClipboard clipboard;
+        PlainTextPane pane(&widget, clipboard);
+        pane.setText("ab\r\ncd");
+        pane.setSelStart(0);
+        pane.setSelLength(3); // inside the break
+        QCOMPARE(pane.selLength(), 3);
+        QTextCursor user(widget.document());
+        user.insertText("Z"); // the user types at the top
+        QCOMPARE(pane.text(), "Zab\r\ncd");
+        QVERIFY(pane.selLength() >= 0);
+        QVERIFY(pane.selStart() + pane.selLength() <= pane.textLength());
+    }
+
+    void lengthCountsBlocksAsTwoPositions()
+    {
+        QPlainTextEdit widget;
+        FakeClipboard clipboard;
+        PlainTextPane pane(&widget, clipboard);
+        widget.setPlainText("a\n\nbc\n");
+        QCOMPARE(pane.textLength(), 9);
+        QCOMPARE(pane.text(), "a\r\n\r\nbc\r\n");
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int failures = 0;
+    {
+        TextControlContract memory([](ClipboardAccess& cb) {
+            return std::make_unique<MemoryTextControl>(cb);
+        });
+        failures += QTest::qExec(&memory, argc, argv);
+    }
+    {
+        std::vector<std::unique_ptr<QPlainTextEdit>> widgets;
+        TextControlContract pane([&widgets](ClipboardAccess& cb) {
+            widgets.push_back(std::make_unique<QPlainTextEdit>());
+            return std::make_unique<PlainTextPane>(widgets.back().get(), cb);
+        });
+        failures += QTest::qExec(&pane, argc, argv);
+    }
+    PaneAdapter adapter;
+    failures += QTest::qExec(&adapter, argc, argv);
+    return failures == 0 ? 0 : 1;
+}
+
+#include "test_textcontrol.moc"

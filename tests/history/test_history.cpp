@@ -1,0 +1,299 @@
+// The history buffer's addressing, the capture gate and the slot labels, run
+// on the in-memory text control and on the history pane adapter alike.
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include "controls/memorytextcontrol.h"
+#include "controls/plaintextpane.h"
+#include "history/entryaddressing.h"
+#include "history/entrylabels.h"
+#include "history/historycapture.h"
+#include "history/programstate.h"
+#include "support/fakeclipboard.h"
+#include "support/fakeslots.h"
+
+using Factory = std::function<std::unique_ptr<TextControl>(ClipboardAccess&)>;
+
+class HistoryTest : public QObject {
+    Q_OBJECT
+public:
+    explicit HistoryTest(Factory make) : m_make(std::move(make)) {}
+
+private:
+    Factory m_make;
+    FakeClipboard clipboard;
+    FakeSlots slots;
+    QTimer ti;
+    std::unique_ptr<TextControl> pane;
+    std::unique_ptr<HistoryCapture> capture;
+
+    // One clipboard change, captured as the running program does it.
+    void copy(const QString& text)
+    {
+        clipboard.setText(text);
+        captureNow();
+    }
+    void captureNow()
+    {
+        capture->clipChange();
+        QVERIFY(ti.isActive());
+        capture->tick();
+    }
+    void checkSelectionInsideText()
+    {
+        QVERIFY(pane->selStart() >= 0);
+        QVERIFY(pane->selLength() >= 0);
+        QVERIFY(pane->selStart() + pane->selLength() <= pane->textLength());
+    }
+
+private slots:
+    void init()
+    {
+        resetProgramState();
+        clipboard = FakeClipboard();
+        slots = FakeSlots();
+        pane = m_make(clipboard);
+        pane->setMaxLength(10000000);
+        pane->setLinesText(history::delimiter);
+        ti.setSingleShot(false);
+        ti.setInterval(5);
+        ti.stop();
+        capture = std::make_unique<HistoryCapture>(*pane, clipboard, slots, ti);
+    }
+    void cleanup()
+    {
+        capture.reset();
+        pane.reset();
+        ti.stop();
+    }
+
+    void workedExampleAddressesEntriesByDelimiters()
+    {
+        copy("X");
+        copy("YZ");
+        QCOMPARE(pane->text(), "-^&-^\r\nYZ\r\n-^&-^\r\nX\r\n-^&-^\r\n");
+        QCOMPARE(pane->findText(history::delimiter, 2, pane->textLength()), 11);
+        QCOMPARE(pane->findText(history::delimiter, 13, pane->textLength()), 21);
+
+        QVERIFY(history::selectEntry(*pane, 0));
+        QCOMPARE(pane->selStart(), 7);
+        QCOMPARE(pane->selLength(), 3);
+        QCOMPARE(pane->selText(), "YZ");
+        QVERIFY(history::selectEntry(*pane, 1));
+        QCOMPARE(pane->selStart(), 18);
+        QCOMPARE(pane->selLength(), 2);
+        QCOMPARE(pane->selText(), "X");
+        QCOMPARE(hopCount, 0);
+        QCOMPARE(entryStart, 18);
+        QCOMPARE(foundPos, 21);
+
+        QCOMPARE(slots.popup[0], "YZ(&0)");
+        QCOMPARE(slots.popup[1], "X(&1)");
+        QCOMPARE(slots.main[1], "X(&1)");
+        QCOMPARE(slots.popup[2], "3(&2)");
+        QCOMPARE(slots.main[2], "3");
+    }
+
+    void firstCaptureEnablesSlotOneOnly()
+    {
+        copy("hello");
+        QCOMPARE(captureSlot, 0);
+        QCOMPARE(slots.enablings, (std::vector<QString>{"popup 0", "main 0"}));
+        QCOMPARE(slots.popup[0], "hello(&0)");
+        QCOMPARE(slots.main[0], "hello(&0)");
+        QVERIFY(pane->text().startsWith("-^&-^\r\nhello\r\n-^&-^\r\n"));
+    }
+
+    void changesWithinTheIntervalGiveOneCaptureOfTheTextAtTheTick()
+    {
+        ti.setInterval(5);
+        clipboard.setText("first");
+        capture->clipChange();
+        clipboard.setText("second");
+        capture->clipChange();
+        QTRY_COMPARE(captureSlot, 0);
+        QTest::qWait(30);
+        QCOMPARE(captureSlot, 0);
+        QCOMPARE(pane->text(), "-^&-^\r\nsecond\r\n-^&-^\r\n");
+        QVERIFY(!ti.isActive());
+        QVERIFY(!captureArmed);
+    }
+
+    void notificationDoesNotRestartARunningTimer()
+    {
+        ti.setInterval(2000);
+        capture->clipChange();
+        QTest::qWait(50);
+        const int before = ti.remainingTime();
+        capture->clipChange();
+        QVERIFY(ti.remainingTime() <= before);
+        ti.stop();
+    }
+
+    void suppressedTickStaysArmedAndNextChangeCapturesAtOnce()
+    {
+        clipboard.setText("while closing");
+        captureSuppressed = true;
+        capture->clipChange();
+        capture->tick();
+        QVERIFY(captureArmed);
+        QCOMPARE(captureSlot, -1);
+        // Armed and suppressed: a notification changes nothing.
+        capture->clipChange();
+        QVERIFY(captureArmed);
+        QVERIFY(!ti.isActive());
+
+        captureSuppressed = false;
+        clipboard.setText("at once");
+        capture->clipChange(); // no tick needed
+        QVERIFY(!ti.isActive());
+        QVERIFY(!captureArmed);
+        QCOMPARE(slots.popup[0], "at once(&0)");
+    }
+
+    void eleventhCaptureShiftsLabelsAndKeepsOldestInPane()
+    {
+        for (int i = 1; i <= 10; ++i)
+            copy(QStringLiteral("entry %1").arg(i));
+        QCOMPARE(slots.popup[9], "entry 1(&9)");
+        QCOMPARE(slots.enablings.size(), size_t(20));
+        copy("entry 11");
+        QCOMPARE(slots.enablings.size(), size_t(20));
+        QCOMPARE(captureSlot, 10);
+        for (int k = 0; k < 10; ++k) {
+            const QString expected = QStringLiteral("entry %1(&%2)").arg(11 - k).arg(k);
+            QCOMPARE(slots.popup[k], expected);
+            QCOMPARE(slots.main[k], expected);
+        }
+        QVERIFY(pane->text().endsWith("-^&-^\r\nentry 1\r\n-^&-^\r\n"));
+        QCOMPARE(pane->text().count(history::delimiter), 12);
+    }
+
+    void labelsCutAtTwentyPositions_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("19") << "abcdefghijklmnopqrs" << "abcdefghijklmnopqrs(&0)";
+        QTest::newRow("20 whole with cut suffix")
+            << "abcdefghijklmnopqrst" << "abcdefghijklmnopqrst...(&0)";
+        QTest::newRow("21 cut") << "abcdefghijklmnopqrstu" << "abcdefghijklmnopqrst...(&0)";
+        QTest::newRow("multi-line short") << "a\r\nb" << "a\r\nb(&0)";
+        QTest::newRow("lf becomes crlf") << "a\nb" << "a\r\nb(&0)";
+        QTest::newRow("ampersand kept") << "Q&A" << "Q&A(&0)";
+        QTest::newRow("own final break kept") << "line\r\n" << "line\r\n(&0)";
+        QTest::newRow("cut never splits a pair")
+            << QString::fromUtf8("0123456789012345678😀xyz")
+            << QString::fromUtf8("0123456789012345678...(&0)");
+    }
+    void labelsCutAtTwentyPositions()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, label);
+        copy(entry);
+        QCOMPARE(slots.popup[0], label);
+        QCOMPARE(slots.main[0], label);
+    }
+
+    void emptyEntryFromClipboardWithoutText()
+    {
+        clipboard.clear();
+        captureNow();
+        QCOMPARE(pane->text(), "-^&-^\r\n\r\n-^&-^\r\n");
+        QVERIFY(history::selectEntry(*pane, 0));
+        QCOMPARE(pane->selLength(), 1);
+        QCOMPARE(slots.popup[0], "(&0)");
+        QCOMPARE(captureSlot, 0);
+    }
+
+    void entryHoldingTheDelimiterCountsAsTwo()
+    {
+        copy("old");
+        copy("abc-^&-^defgh");
+        QCOMPARE(slots.popup[0], "ab(&0)");
+        QCOMPARE(slots.popup[1], "fgh(&1)");
+        // Slot 2 was relabelled at this capture: it reads what the split gives,
+        // and the real entry "old" is not addressed by slot 2 any more.
+        copy("new");
+        QCOMPARE(slots.popup[0], "new(&0)");
+        QCOMPARE(slots.popup[1], "ab(&1)");
+        QCOMPARE(slots.popup[2], "fgh(&2)");
+    }
+
+    void secretCopyLeavesHistoryUnchanged()
+    {
+        copy("visible");
+        const QString before = pane->text();
+        clipboard.content = {false, QString(), true};
+        captureNow();
+        QCOMPARE(pane->text(), before);
+        QCOMPARE(captureSlot, 0);
+        copy("next");
+        QCOMPARE(slots.popup[0], "next(&0)");
+    }
+
+    // The user may edit the pane into any shape; the addressing then works
+    // with whatever the failed searches give, and the selection stays inside.
+    void editedPaneKeepsSelectionInsideText_data()
+    {
+        QTest::addColumn<QString>("edited");
+        QTest::newRow("no delimiter") << "just some text\r\nmore";
+        QTest::newRow("only the top delimiter") << "-^&-^\r\nabc";
+        QTest::newRow("top delimiter deleted") << "abc\r\n-^&-^\r\nxyz\r\n";
+        QTest::newRow("empty pane") << "";
+        QTest::newRow("delimiter at the very end") << "x-^&-^";
+        QTest::newRow("two adjacent delimiters") << "-^&-^-^&-^";
+    }
+    void editedPaneKeepsSelectionInsideText()
+    {
+        QFETCH(QString, edited);
+        for (int k = 0; k < 10; ++k) {
+            pane->setText(edited);
+            history::selectEntry(*pane, k);
+            checkSelectionInsideText();
+            QCOMPARE(hopCount, 0);
+        }
+        // A capture into the edited pane relabels every slot from it.
+        for (int i = 0; i < 11; ++i) {
+            pane->setText(edited);
+            copy(QStringLiteral("c%1").arg(i));
+            checkSelectionInsideText();
+            QCOMPARE(slots.popup[0], QStringLiteral("c%1(&0)").arg(i));
+        }
+    }
+
+    void noDelimiterSelectsNothing()
+    {
+        pane->setText("nothing here");
+        pane->setSelStart(3);
+        pane->setSelLength(2);
+        QVERIFY(!history::selectEntry(*pane, 4));
+        QCOMPARE(pane->selStart(), 3);
+        QCOMPARE(pane->selLength(), 2);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int failures = 0;
+    {
+        HistoryTest memory([](ClipboardAccess& cb) { return std::make_unique<MemoryTextControl>(cb); });
+        failures += QTest::qExec(&memory, argc, argv);
+    }
+    {
+        std::vector<std::unique_ptr<QPlainTextEdit>> widgets;
+        HistoryTest pane([&widgets](ClipboardAccess& cb) {
+            widgets.push_back(std::make_unique<QPlainTextEdit>());
+            return std::make_unique<PlainTextPane>(widgets.back().get(), cb);
+        });
+        failures += QTest::qExec(&pane, argc, argv);
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+#include "test_history.moc"
