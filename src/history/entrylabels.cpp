@@ -11,7 +11,7 @@ QString startupCaption(int k, bool popup)
     if (!popup)
         return plainCaption(k);
     // Slot 10 shares slot 1's accelerator until it gets its first label.
-    return QStringLiteral("%1(&%2)").arg(k + 1).arg((k + 1) % 10);
+    return QStringLiteral("%1(&%2)").arg(k + 1).arg(k == 9 ? 0 : k);
 }
 
 QString plainCaption(int k)
@@ -19,7 +19,7 @@ QString plainCaption(int k)
     return QString::number(k + 1);
 }
 
-void relabelSlot(TextControl& pane, SlotItems& slots, int k)
+void relabelSlot(TextControl& pane, SlotItems& slotItems, int k)
 {
     selectEntry(pane, k);
     QString caption;
@@ -29,13 +29,13 @@ void relabelSlot(TextControl& pane, SlotItems& slots, int k)
     } else {
         caption = pane.selText() + QStringLiteral("(&%1)").arg(k);
     }
-    slots.setCaption(SlotItems::Menu::Popup, k, caption);
+    slotItems.setCaption(SlotItems::Menu::Popup, k, caption);
 }
 
-void copyCaptions(SlotItems& slots, int last)
+void copyCaptions(SlotItems& slotItems, int last)
 {
     for (int k = 0; k <= last; ++k)
-        slots.setCaption(SlotItems::Menu::Main, k, slots.caption(SlotItems::Menu::Popup, k));
+        slotItems.setCaption(SlotItems::Menu::Main, k, slotItems.caption(SlotItems::Menu::Popup, k));
 }
 
 } // namespace history

@@ -16,8 +16,8 @@ QString startupCaption(int k, bool popup);
 QString plainCaption(int k);
 
 // Recomputes the popup caption of slot k + 1 from entry k of the pane.
-void relabelSlot(TextControl& pane, SlotItems& slots, int k);
-// Main menu captions of slots 1 .. last + 1 copied from the popup's.
-void copyCaptions(SlotItems& slots, int last);
+void relabelSlot(TextControl& pane, SlotItems& slotItems, int k);
+// Main menu captions of slotItems 1 .. last + 1 copied from the popup's.
+void copyCaptions(SlotItems& slotItems, int last);
 
 } // namespace history

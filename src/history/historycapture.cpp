@@ -13,10 +13,10 @@
 
 Q_LOGGING_CATEGORY(lcCapture, "snipperhold.capture", QtInfoMsg)
 
-HistoryCapture::HistoryCapture(TextControl& pane, ClipboardAccess& clipboard, SlotItems& slots,
+HistoryCapture::HistoryCapture(TextControl& pane, ClipboardAccess& clipboard, SlotItems& slotItems,
                                QTimer& ti)
     : executeAction([this] { clipChange(); }),
-      m_pane(pane), m_clipboard(clipboard), m_slots(slots), m_ti(ti)
+      m_pane(pane), m_clipboard(clipboard), m_slots(slotItems), m_ti(ti)
 {
 }
 

@@ -12,13 +12,13 @@ class TextControl;
 Q_DECLARE_LOGGING_CATEGORY(lcCapture)
 
 // Puts every clipboard change at the top of the history pane and relabels the
-// slots. A change notification only starts the short one-shot timer `ti`;
+// slotItems. A change notification only starts the short one-shot timer `ti`;
 // its tick arms the gate and runs the capture through the action, so the text
 // captured is the clipboard's at the tick and a burst of changes within the
 // interval gives one capture.
 class HistoryCapture {
 public:
-    HistoryCapture(TextControl& pane, ClipboardAccess& clipboard, SlotItems& slots, QTimer& ti);
+    HistoryCapture(TextControl& pane, ClipboardAccess& clipboard, SlotItems& slotItems, QTimer& ti);
 
     // The clipboard-change handler; also what the action runs.
     void clipChange();

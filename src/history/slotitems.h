@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The ten history slots as menu items: slot k + 1 shows entry index k in the
+// The ten history slotItems as menu items: slot k + 1 shows entry index k in the
 // popup (`id0`..`id9`) and in the main menu's select menu (`m0`..`m9`).
 class SlotItems {
 public:

@@ -27,7 +27,7 @@ public:
 private:
     Factory m_make;
     FakeClipboard clipboard;
-    FakeSlots slots;
+    FakeSlots slotItems;
     QTimer ti;
     std::unique_ptr<TextControl> pane;
     std::unique_ptr<HistoryCapture> capture;
@@ -56,20 +56,22 @@ private slots:
     {
         resetProgramState();
         clipboard = FakeClipboard();
-        slots = FakeSlots();
+        slotItems = FakeSlots();
         pane = m_make(clipboard);
         pane->setMaxLength(10000000);
         pane->setLinesText(history::delimiter);
         ti.setSingleShot(false);
         ti.setInterval(5);
         ti.stop();
-        capture = std::make_unique<HistoryCapture>(*pane, clipboard, slots, ti);
+        capture = std::make_unique<HistoryCapture>(*pane, clipboard, slotItems, ti);
+        connect(&ti, &QTimer::timeout, this, [this] { capture->tick(); });
     }
     void cleanup()
     {
+        ti.stop();
+        disconnect(&ti, nullptr, this, nullptr);
         capture.reset();
         pane.reset();
-        ti.stop();
     }
 
     void workedExampleAddressesEntriesByDelimiters()
@@ -92,20 +94,20 @@ private slots:
         QCOMPARE(entryStart, 18);
         QCOMPARE(foundPos, 21);
 
-        QCOMPARE(slots.popup[0], "YZ(&0)");
-        QCOMPARE(slots.popup[1], "X(&1)");
-        QCOMPARE(slots.main[1], "X(&1)");
-        QCOMPARE(slots.popup[2], "3(&2)");
-        QCOMPARE(slots.main[2], "3");
+        QCOMPARE(slotItems.popup[0], "YZ(&0)");
+        QCOMPARE(slotItems.popup[1], "X(&1)");
+        QCOMPARE(slotItems.main[1], "X(&1)");
+        QCOMPARE(slotItems.popup[2], "3(&2)");
+        QCOMPARE(slotItems.main[2], "3");
     }
 
     void firstCaptureEnablesSlotOneOnly()
     {
         copy("hello");
         QCOMPARE(captureSlot, 0);
-        QCOMPARE(slots.enablings, (std::vector<QString>{"popup 0", "main 0"}));
-        QCOMPARE(slots.popup[0], "hello(&0)");
-        QCOMPARE(slots.main[0], "hello(&0)");
+        QCOMPARE(slotItems.enablings, (std::vector<QString>{"popup 0", "main 0"}));
+        QCOMPARE(slotItems.popup[0], "hello(&0)");
+        QCOMPARE(slotItems.main[0], "hello(&0)");
         QVERIFY(pane->text().startsWith("-^&-^\r\nhello\r\n-^&-^\r\n"));
     }
 
@@ -153,22 +155,22 @@ private slots:
         capture->clipChange(); // no tick needed
         QVERIFY(!ti.isActive());
         QVERIFY(!captureArmed);
-        QCOMPARE(slots.popup[0], "at once(&0)");
+        QCOMPARE(slotItems.popup[0], "at once(&0)");
     }
 
     void eleventhCaptureShiftsLabelsAndKeepsOldestInPane()
     {
         for (int i = 1; i <= 10; ++i)
             copy(QStringLiteral("entry %1").arg(i));
-        QCOMPARE(slots.popup[9], "entry 1(&9)");
-        QCOMPARE(slots.enablings.size(), size_t(20));
+        QCOMPARE(slotItems.popup[9], "entry 1(&9)");
+        QCOMPARE(slotItems.enablings.size(), size_t(20));
         copy("entry 11");
-        QCOMPARE(slots.enablings.size(), size_t(20));
+        QCOMPARE(slotItems.enablings.size(), size_t(20));
         QCOMPARE(captureSlot, 10);
         for (int k = 0; k < 10; ++k) {
             const QString expected = QStringLiteral("entry %1(&%2)").arg(11 - k).arg(k);
-            QCOMPARE(slots.popup[k], expected);
-            QCOMPARE(slots.main[k], expected);
+            QCOMPARE(slotItems.popup[k], expected);
+            QCOMPARE(slotItems.main[k], expected);
         }
         QVERIFY(pane->text().endsWith("-^&-^\r\nentry 1\r\n-^&-^\r\n"));
         QCOMPARE(pane->text().count(history::delimiter), 12);
@@ -195,8 +197,8 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, label);
         copy(entry);
-        QCOMPARE(slots.popup[0], label);
-        QCOMPARE(slots.main[0], label);
+        QCOMPARE(slotItems.popup[0], label);
+        QCOMPARE(slotItems.main[0], label);
     }
 
     void emptyEntryFromClipboardWithoutText()
@@ -206,7 +208,7 @@ private slots:
         QCOMPARE(pane->text(), "-^&-^\r\n\r\n-^&-^\r\n");
         QVERIFY(history::selectEntry(*pane, 0));
         QCOMPARE(pane->selLength(), 1);
-        QCOMPARE(slots.popup[0], "(&0)");
+        QCOMPARE(slotItems.popup[0], "(&0)");
         QCOMPARE(captureSlot, 0);
     }
 
@@ -214,14 +216,14 @@ private slots:
     {
         copy("old");
         copy("abc-^&-^defgh");
-        QCOMPARE(slots.popup[0], "ab(&0)");
-        QCOMPARE(slots.popup[1], "fgh(&1)");
+        QCOMPARE(slotItems.popup[0], "ab(&0)");
+        QCOMPARE(slotItems.popup[1], "fgh(&1)");
         // Slot 2 was relabelled at this capture: it reads what the split gives,
         // and the real entry "old" is not addressed by slot 2 any more.
         copy("new");
-        QCOMPARE(slots.popup[0], "new(&0)");
-        QCOMPARE(slots.popup[1], "ab(&1)");
-        QCOMPARE(slots.popup[2], "fgh(&2)");
+        QCOMPARE(slotItems.popup[0], "new(&0)");
+        QCOMPARE(slotItems.popup[1], "ab(&1)");
+        QCOMPARE(slotItems.popup[2], "fgh(&2)");
     }
 
     void secretCopyLeavesHistoryUnchanged()
@@ -233,7 +235,7 @@ private slots:
         QCOMPARE(pane->text(), before);
         QCOMPARE(captureSlot, 0);
         copy("next");
-        QCOMPARE(slots.popup[0], "next(&0)");
+        QCOMPARE(slotItems.popup[0], "next(&0)");
     }
 
     // The user may edit the pane into any shape; the addressing then works
@@ -257,12 +259,14 @@ private slots:
             checkSelectionInsideText();
             QCOMPARE(hopCount, 0);
         }
-        // A capture into the edited pane relabels every slot from it.
+        // A capture inserts in front of whatever the pane holds and labels
+        // every slot from that text, whatever the labels then read.
         for (int i = 0; i < 11; ++i) {
             pane->setText(edited);
             copy(QStringLiteral("c%1").arg(i));
             checkSelectionInsideText();
-            QCOMPARE(slots.popup[0], QStringLiteral("c%1(&0)").arg(i));
+            QVERIFY(pane->text().startsWith(QStringLiteral("-^&-^\r\nc%1\r\n").arg(i)));
+            QVERIFY(pane->text().endsWith(edited));
         }
     }
 

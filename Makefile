@@ -1,0 +1,15 @@
+# Two entry points: `make run` builds and starts Snipperhold, `make test`
+# builds and runs every test. Both install missing Debian packages first.
+.PHONY: run test build
+
+run:
+	@bash scripts/install-deps.sh run
+	cmake --preset default -DSNIPPERHOLD_TESTS=OFF -DSNIPPERHOLD_BENCH=OFF >/dev/null
+	cmake --build --preset default --target snipperhold -j2
+	./build/snipperhold
+
+test:
+	@bash scripts/install-deps.sh test
+	cmake --preset default -DSNIPPERHOLD_TESTS=ON -DSNIPPERHOLD_BENCH=ON
+	cmake --build --preset default -j2
+	ctest --preset default

@@ -1,0 +1,85 @@
+// One whole capture (insert at the top, relabel the ten slotItems, copy the
+// captions) through the history pane adapter, into histories of growing size.
+// The last line gives the cost at 10,000,000 positions over the cost when
+// empty: the labels and the recall read only the top entries, so it stays
+// near 1.
+#include <map>
+#include <memory>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include "controls/plaintextpane.h"
+#include "history/entrylabels.h"
+#include "history/historycapture.h"
+#include "history/programstate.h"
+#include "../tests/support/fakeclipboard.h"
+#include "../tests/support/fakeslots.h"
+
+namespace {
+
+// A history of about `positions` positions made of 50-character entries.
+QString historyOf(int positions)
+{
+    const QString entry = QStringLiteral("-^&-^\r\n%1\r\n").arg(QString(50, QLatin1Char('e')));
+    QString text;
+    text.reserve(positions + 64);
+    while (text.size() + entry.size() <= positions)
+        text += entry;
+    text += QStringLiteral("-^&-^\r\n");
+    return text;
+}
+
+void BM_Capture(benchmark::State& state)
+{
+    QPlainTextEdit widget;
+    FakeClipboard clipboard;
+    FakeSlots slotItems;
+    QTimer ti;
+    PlainTextPane pane(&widget, clipboard);
+    pane.setText(historyOf(int(state.range(0))));
+    resetProgramState();
+    captureSlot = 20; // steady state: every capture relabels all ten slotItems
+    HistoryCapture capture(pane, clipboard, slotItems, ti);
+    int n = 0;
+    for (auto _ : state) {
+        clipboard.setText(QStringLiteral("copied text number %1, about fifty characters long").arg(n++));
+        capture.clipChange();
+        capture.tick();
+    }
+    state.counters["positions"] = pane.textLength();
+}
+BENCHMARK(BM_Capture)->Arg(0)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<int64_t, double> timeBySize;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            const int64_t size = std::stoll(name.substr(name.find('/') + 1));
+            timeBySize[size] = run.GetAdjustedRealTime();
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (reporter.timeBySize.count(0) && reporter.timeBySize.count(10000000))
+        std::printf("capture cost ratio, 10,000,000 positions / empty: %.2f\n",
+                    reporter.timeBySize[10000000] / reporter.timeBySize[0]);
+    return 0;
+}
