@@ -1,0 +1,122 @@
+#include "x11desktop.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include "platform/nulldesktop.h"
+#include "x11foreground.h"
+#include "x11keyinjector.h"
+#include "x11keystate.h"
+#include "x11taskbarhider.h"
+#include "xconnection.h"
+
+// Xlib defines macros (None, Bool, Status...) that clash with Qt: it comes last.
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+// What the server lacks of the extensions the program needs; empty when none.
+QString missingExtensions(XConnection& x)
+{
+    QStringList missing;
+    int opcode = 0, event = 0, error = 0;
+    int major = 2, minor = 2;
+    if (!XQueryExtension(x.display(), "XInputExtension", &opcode, &event, &error)
+        || XIQueryVersion(x.display(), &major, &minor) != Success || major < 2 || (major == 2 && minor < 2))
+        missing << QStringLiteral("XInput 2.2");
+    int minorXTest = 0;
+    if (!XTestQueryExtension(x.display(), &event, &error, &major, &minorXTest))
+        missing << QStringLiteral("XTest");
+    return missing.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+std::unique_ptr<X11Desktop> X11Desktop::open(const QByteArray& displayName)
+{
+    std::unique_ptr<XConnection> x = XConnection::open(displayName);
+    if (!x || !missingExtensions(*x).isEmpty())
+        return nullptr;
+    std::unique_ptr<X11KeyState> keyState = X11KeyState::create(displayName);
+    if (!keyState)
+        return nullptr;
+    std::unique_ptr<X11Desktop> desktop(new X11Desktop);
+    desktop->m_keyState = std::move(keyState);
+    desktop->m_foreground = std::make_unique<X11Foreground>(*x);
+    desktop->m_keyInjector = std::make_unique<X11KeyInjector>(*x);
+    desktop->m_taskbarHider = std::make_unique<X11TaskbarHider>(*x);
+    desktop->m_x = std::move(x);
+    return desktop;
+}
+
+X11Desktop::~X11Desktop() = default;
+
+KeyState& X11Desktop::keyState()
+{
+    return *m_keyState;
+}
+
+Foreground& X11Desktop::foreground()
+{
+    return *m_foreground;
+}
+
+KeyInjector& X11Desktop::keyInjector()
+{
+    return *m_keyInjector;
+}
+
+WindowHandle X11Desktop::handleOf(QWidget* window)
+{
+    // Qt's winId of a top-level window on xcb is its X window: the window the
+    // window manager names in _NET_ACTIVE_WINDOW and the one that gets the focus.
+    return window ? WindowHandle(window->window()->winId()) : 0;
+}
+
+void X11Desktop::hideFromTaskbar(QWidget* window)
+{
+    if (window)
+        m_taskbarHider->hide(window);
+}
+
+namespace desktop {
+
+bool prepare(QString* problem)
+{
+    // The program needs X11; under Wayland it runs through XWayland.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (isHeadlessPlatform(qEnvironmentVariable("QT_QPA_PLATFORM")))
+        return true;
+
+    const QByteArray display = qgetenv("DISPLAY");
+    QString failure;
+    if (display.isEmpty()) {
+        failure = QStringLiteral("DISPLAY is not set");
+    } else if (std::unique_ptr<XConnection> x = XConnection::open(display); !x) {
+        failure = QStringLiteral("no X display could be opened (DISPLAY=%1)").arg(QString::fromLocal8Bit(display));
+    } else if (const QString missing = missingExtensions(*x); !missing.isEmpty()) {
+        failure = QStringLiteral("the X server lacks %1 (DISPLAY=%2)").arg(missing, QString::fromLocal8Bit(display));
+    }
+    if (failure.isEmpty())
+        return true;
+    if (problem)
+        *problem = QStringLiteral("Snipperhold needs an X11 desktop session with a system tray, and %1.").arg(failure);
+    return false;
+}
+
+std::unique_ptr<Desktop> create()
+{
+    if (isHeadlessPlatform(QGuiApplication::platformName()))
+        return std::make_unique<NullDesktop>();
+    if (std::unique_ptr<X11Desktop> desktop = X11Desktop::open())
+        return desktop;
+    // prepare() checked the display; should it have gone since, the program
+    // still runs, without the hotkey and focus hand-back.
+    qWarning("Snipperhold: the X display could not be opened; the hotkey is off");
+    return std::make_unique<NullDesktop>();
+}
+
+} // namespace desktop

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/desktop.h"
+
+class XConnection;
+class X11Foreground;
+class X11KeyInjector;
+class X11KeyState;
+class X11TaskbarHider;
+
+// The X11 desktop. Foreground, key injection and taskbar hiding share one
+// connection; the key state reads its events on a connection of its own.
+class X11Desktop : public Desktop {
+public:
+    // Null when the display cannot be opened or lacks XInput 2.2 or XTest.
+    static std::unique_ptr<X11Desktop> open(const QByteArray& displayName = {});
+    ~X11Desktop() override;
+
+    KeyState& keyState() override;
+    Foreground& foreground() override;
+    KeyInjector& keyInjector() override;
+    WindowHandle handleOf(QWidget* window) override;
+    void hideFromTaskbar(QWidget* window) override;
+
+private:
+    X11Desktop() = default;
+
+    std::unique_ptr<XConnection> m_x;
+    std::unique_ptr<X11KeyState> m_keyState;
+    std::unique_ptr<X11Foreground> m_foreground;
+    std::unique_ptr<X11KeyInjector> m_keyInjector;
+    std::unique_ptr<X11TaskbarHider> m_taskbarHider;
+};

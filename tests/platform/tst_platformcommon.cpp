@@ -1,0 +1,303 @@
+// The platform layer's Qt-only parts, on the offscreen platform: the standard
+// error report, the tray icon's mapping of user actions, the clipboard
+// notifier and the secret-data markers.
+#include <stdexcept>
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QtTest>
+
+#include "platform/clipboardnotifier.h"
+#include "platform/errorreport.h"
+#include "platform/systemclipboard.h"
+#include "platform/trayicon.h"
+
+namespace {
+
+// What one shown message box looked like; the box is closed with OK.
+struct SeenBox {
+    int count = 0;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    bool modal = false;
+};
+
+// Watches for modal message boxes while a test runs and answers each with OK.
+class BoxCloser : public QObject {
+public:
+    explicit BoxCloser(SeenBox& seen) : m_seen(seen)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            ++m_seen.count;
+            m_seen.title = box->windowTitle();
+            m_seen.text = box->text();
+            m_seen.icon = box->icon();
+            m_seen.buttons = box->standardButtons();
+            m_seen.modal = box->isModal();
+            box->button(QMessageBox::Ok)->click();
+        });
+        m_timer.start(10);
+    }
+
+private:
+    SeenBox& m_seen;
+    QTimer m_timer;
+};
+
+// Collects what is logged to the error category.
+QStringList loggedErrors;
+QtMessageHandler previousHandler = nullptr;
+void collectErrors(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (context.category && QByteArray(context.category) == "snipperhold.error")
+        loggedErrors << message;
+    else
+        previousHandler(type, context, message);
+}
+
+// SystemClipboard's check of the markers, made callable.
+class SecretProbe : public SystemClipboard {
+public:
+    using SystemClipboard::isSecret;
+};
+
+} // namespace
+
+class TestPlatformCommon : public QObject {
+    Q_OBJECT
+
+private slots:
+    void standardErrorText_data();
+    void standardErrorText();
+    void errorCategoryIsOffByDefault();
+    void guardedShowsTheReport_data();
+    void guardedShowsTheReport();
+    void guardedPassesQuietly();
+
+    void trayActionsMapToSignals_data();
+    void trayActionsMapToSignals();
+    void trayDropsActionsWhileOneIsHandled();
+
+    void notifierFiresForOwnWritesNotOnCreation();
+
+    void secretMarker_data();
+    void secretMarker();
+    void secretDataIsReadWithoutText();
+};
+
+void TestPlatformCommon::standardErrorText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ascii letter") << "Cannot open" << "Cannot open.";
+    QTest::newRow("japanese") << "ファイル a.txt は開けません" << "ファイル a.txt は開けません.";
+    QTest::newRow("japanese full stop") << "終わり。" << "終わり。.";
+    QTest::newRow("ends with dot") << "Done." << "Done.";
+    QTest::newRow("exclamation sorts before dot") << "Stop!" << "Stop!";
+    QTest::newRow("hyphen sorts before dot") << "a -" << "a -";
+    QTest::newRow("slash sorts after dot") << "path/" << "path/.";
+    QTest::newRow("digit") << "'12x' は整数ではありません 0" << "'12x' は整数ではありません 0.";
+    QTest::newRow("surrogate pair") << QString::fromUtf8("smile \xF0\x9F\x98\x80") << QString::fromUtf8("smile \xF0\x9F\x98\x80.");
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestPlatformCommon::standardErrorText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, expected);
+    QCOMPARE(::standardErrorText(message), expected);
+}
+
+void TestPlatformCommon::errorCategoryIsOffByDefault()
+{
+    QVERIFY(!lcError().isDebugEnabled());
+    QCOMPARE(QByteArray(lcError().categoryName()), QByteArray("snipperhold.error"));
+}
+
+void TestPlatformCommon::guardedShowsTheReport_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shownText");
+    QTest::newRow("AppError") << 0 << "ファイル x.ini は開けません.";
+    QTest::newRow("std::exception") << 1 << "bad thing.";
+    QTest::newRow("anything else") << 2 << "予期しない例外が発生しました.";
+}
+
+void TestPlatformCommon::guardedShowsTheReport()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, shownText);
+
+    QLoggingCategory::setFilterRules(QStringLiteral("snipperhold.error.debug=true"));
+    loggedErrors.clear();
+    previousHandler = qInstallMessageHandler(collectErrors);
+
+    SeenBox seen;
+    BoxCloser closer(seen);
+    bool reachedAfterThrow = false;
+    const bool ok = guarded([&] {
+        if (kind == 0)
+            throw AppError::cannotOpenFile(QStringLiteral("x.ini"));
+        if (kind == 1)
+            throw std::runtime_error("bad thing");
+        throw 42;
+        reachedAfterThrow = true;
+    });
+
+    qInstallMessageHandler(previousHandler);
+    QLoggingCategory::setFilterRules(QString());
+
+    QVERIFY(!ok);
+    QVERIFY(!reachedAfterThrow);
+    QCOMPARE(seen.count, 1);
+    QCOMPARE(seen.title, QStringLiteral("Snipperhold"));
+    QCOMPARE(seen.text, shownText);
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(seen.modal);
+    QCOMPARE(loggedErrors, QStringList {shownText});
+}
+
+void TestPlatformCommon::guardedPassesQuietly()
+{
+    SeenBox seen;
+    BoxCloser closer(seen);
+    int runs = 0;
+    QVERIFY(guarded([&] { ++runs; }));
+    QCoreApplication::processEvents();
+    QCOMPARE(runs, 1);
+    QCOMPARE(seen.count, 0);
+}
+
+void TestPlatformCommon::trayActionsMapToSignals_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("twice");
+    QTest::newRow("context") << int(QSystemTrayIcon::Context) << 1 << 0 << 0;
+    QTest::newRow("trigger") << int(QSystemTrayIcon::Trigger) << 0 << 1 << 0;
+    QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << 0 << 0 << 1;
+    QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick) << 0 << 0 << 0;
+    QTest::newRow("unknown") << int(QSystemTrayIcon::Unknown) << 0 << 0 << 0;
+}
+
+void TestPlatformCommon::trayActionsMapToSignals()
+{
+    QFETCH(int, reason);
+    TrayIcon tray;
+    auto* icon = tray.findChild<QSystemTrayIcon*>();
+    QVERIFY(icon);
+    QCOMPARE(icon->toolTip(), QStringLiteral("Snipperhold"));
+    QVERIFY(!icon->icon().isNull());
+    QVERIFY(icon->icon().availableSizes().contains(QSize(32, 32)));
+    QVERIFY(!icon->contextMenu());
+
+    QSignalSpy right(&tray, &TrayIcon::rightPressed);
+    QSignalSpy left(&tray, &TrayIcon::leftPressed);
+    QSignalSpy twice(&tray, &TrayIcon::doubleClicked);
+    emit icon->activated(QSystemTrayIcon::ActivationReason(reason));
+    QTEST(int(right.count()), "right");
+    QTEST(int(left.count()), "left");
+    QTEST(int(twice.count()), "twice");
+}
+
+void TestPlatformCommon::trayDropsActionsWhileOneIsHandled()
+{
+    TrayIcon tray;
+    auto* icon = tray.findChild<QSystemTrayIcon*>();
+    QVERIFY(icon);
+    int doubleClicks = 0;
+    int rightPresses = 0;
+    connect(&tray, &TrayIcon::doubleClicked, this, [&] { ++doubleClicks; });
+    // The handler of a right press stands for a menu opened from the icon:
+    // actions on the icon meanwhile are dropped.
+    connect(&tray, &TrayIcon::rightPressed, this, [&] {
+        ++rightPresses;
+        emit icon->activated(QSystemTrayIcon::DoubleClick);
+        emit icon->activated(QSystemTrayIcon::Context);
+    });
+
+    emit icon->activated(QSystemTrayIcon::Context);
+    QCOMPARE(rightPresses, 1);
+    QCOMPARE(doubleClicks, 0);
+
+    // Once the handler has returned the icon answers again.
+    emit icon->activated(QSystemTrayIcon::DoubleClick);
+    QCOMPARE(doubleClicks, 1);
+}
+
+void TestPlatformCommon::notifierFiresForOwnWritesNotOnCreation()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+    ClipboardNotifier notifier;
+    int changes = 0;
+    connect(&notifier, &ClipboardNotifier::changed, this, [&] { ++changes; });
+    QCoreApplication::processEvents();
+    QCOMPARE(changes, 0);
+
+    clipboard->setText(QStringLiteral("own write"));
+    QCOMPARE(changes, 1); // synchronously
+    clipboard->setText(QStringLiteral("second"));
+    QCOMPARE(changes, 2);
+}
+
+void TestPlatformCommon::secretMarker_data()
+{
+    QTest::addColumn<QString>("hintFormat");
+    QTest::addColumn<QByteArray>("hintValue");
+    QTest::addColumn<bool>("secret");
+    QTest::newRow("secret hint") << "x-kde-passwordManagerHint" << QByteArray("secret") << true;
+    QTest::newRow("other hint value") << "x-kde-passwordManagerHint" << QByteArray("other") << false;
+    QTest::newRow("empty hint value") << "x-kde-passwordManagerHint" << QByteArray() << false;
+    QTest::newRow("value case matters") << "x-kde-passwordManagerHint" << QByteArray("Secret") << false;
+    QTest::newRow("other format") << "application/x-other" << QByteArray("secret") << false;
+    QTest::newRow("no hint") << "" << QByteArray() << false;
+}
+
+void TestPlatformCommon::secretMarker()
+{
+    QFETCH(QString, hintFormat);
+    QFETCH(QByteArray, hintValue);
+    QFETCH(bool, secret);
+    QMimeData data;
+    data.setText(QStringLiteral("hunter2"));
+    if (!hintFormat.isEmpty())
+        data.setData(hintFormat, hintValue);
+    SecretProbe probe;
+    QCOMPARE(probe.isSecret(data), secret);
+}
+
+void TestPlatformCommon::secretDataIsReadWithoutText()
+{
+    SystemClipboard clipboard;
+    auto* secret = new QMimeData;
+    secret->setText(QStringLiteral("hunter2"));
+    secret->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
+    QGuiApplication::clipboard()->setMimeData(secret);
+    ClipboardContent content = clipboard.read();
+    QVERIFY(content.secret);
+    QVERIFY(!content.hasText);
+    QVERIFY(content.text.isEmpty());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("plain"));
+    content = clipboard.read();
+    QVERIFY(!content.secret);
+    QVERIFY(content.hasText);
+    QCOMPARE(content.text, QStringLiteral("plain"));
+}
+
+QTEST_MAIN(TestPlatformCommon)
+#include "tst_platformcommon.moc"

@@ -1,0 +1,453 @@
+// The X11 platform layer on a private Xvfb with a tray host. The test process
+// itself runs on that display (QT_QPA_PLATFORM=xcb), so its widgets are real
+// X windows; keys and clicks come from xdotool, as from a user.
+#include <memory>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QWidget>
+#include <QtTest>
+
+#include "platform/clipboardnotifier.h"
+#include "platform/desktop.h"
+#include "platform/trayicon.h"
+#include "xvfbsession.h"
+
+namespace {
+
+XvfbSession* session = nullptr;
+
+// Counts the Esc presses and releases a widget receives.
+class EscapeCounter : public QObject {
+public:
+    int presses = 0;
+    int releases = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            ++presses;
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            ++releases;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QString hex(WindowHandle window)
+{
+    return QStringLiteral("0x%1").arg(window, 0, 16);
+}
+
+} // namespace
+
+class TestPlatformX11 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void keyTapShorterThanPollCountsOnce_data();
+    void keyTapShorterThanPollCountsOnce();
+    void heldKeyKeepsReporting_data();
+    void heldKeyKeepsReporting();
+    void shiftTappedWhileControlHeldIsKeptForItsQuery();
+    void pressedRecordsArePerKey();
+    void otherKeysAreNotReported();
+    void keyHeldAtCreationIsDown();
+
+    void activateHandsTheFocusOver();
+    void activateIgnoresZeroAndVanishedWindows();
+    void currentFollowsTheWindowManagersHint();
+
+    void injectedEscapeReachesTheFocusedWindow();
+
+    void hiddenFromTaskbar_data();
+    void hiddenFromTaskbar();
+
+    void notifierSeesOtherApplicationsAndOwnWrites();
+
+    void trayIconAnswersClicks();
+
+private:
+    bool xdotool(const QStringList& args) { return session->run(QStringLiteral("xdotool"), args); }
+    QByteArray property(WindowHandle window, const char* name);
+    void showAndWait(QWidget& widget);
+
+    std::unique_ptr<Desktop> m_desktop;
+};
+
+void TestPlatformX11::initTestCase()
+{
+    if (!session)
+        QSKIP("Xvfb is not installed");
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QString problem;
+    QVERIFY2(desktop::prepare(&problem), qPrintable(problem));
+}
+
+void TestPlatformX11::init()
+{
+    m_desktop = desktop::create();
+    QVERIFY(m_desktop);
+}
+
+void TestPlatformX11::cleanup()
+{
+    // No key stays down into the next test.
+    xdotool({"keyup", "ctrl", "Control_R", "shift", "Shift_R"});
+    m_desktop.reset();
+}
+
+QByteArray TestPlatformX11::property(WindowHandle window, const char* name)
+{
+    QByteArray out;
+    session->run(QStringLiteral("xprop"), {"-id", hex(window), QString::fromLatin1(name)}, &out);
+    return out;
+}
+
+void TestPlatformX11::showAndWait(QWidget& widget)
+{
+    widget.resize(200, 120);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+}
+
+// --- key state -------------------------------------------------------------
+
+void TestPlatformX11::keyTapShorterThanPollCountsOnce_data()
+{
+    QTest::addColumn<QString>("keysym");
+    QTest::addColumn<int>("key");
+    QTest::newRow("left control") << "Control_L" << int(KeyState::Key::Control);
+    QTest::newRow("right control") << "Control_R" << int(KeyState::Key::Control);
+    QTest::newRow("left shift") << "Shift_L" << int(KeyState::Key::Shift);
+    QTest::newRow("right shift") << "Shift_R" << int(KeyState::Key::Shift);
+}
+
+void TestPlatformX11::keyTapShorterThanPollCountsOnce()
+{
+    QFETCH(QString, keysym);
+    QFETCH(int, key);
+    KeyState& keys = m_desktop->keyState();
+    const auto asked = KeyState::Key(key);
+    QVERIFY(!keys.reported(asked));
+    // Press and release both happen before the next query.
+    QVERIFY(xdotool({"key", keysym}));
+    QVERIFY(keys.reported(asked));
+    QVERIFY(!keys.reported(asked));
+}
+
+void TestPlatformX11::heldKeyKeepsReporting_data()
+{
+    QTest::addColumn<QString>("keysym");
+    QTest::addColumn<int>("key");
+    QTest::newRow("control") << "Control_L" << int(KeyState::Key::Control);
+    QTest::newRow("shift") << "Shift_R" << int(KeyState::Key::Shift);
+}
+
+void TestPlatformX11::heldKeyKeepsReporting()
+{
+    QFETCH(QString, keysym);
+    QFETCH(int, key);
+    KeyState& keys = m_desktop->keyState();
+    const auto asked = KeyState::Key(key);
+    QVERIFY(xdotool({"keydown", keysym}));
+    for (int poll = 0; poll < 3; ++poll)
+        QVERIFY2(keys.reported(asked), qPrintable(QStringLiteral("poll %1").arg(poll)));
+    QVERIFY(xdotool({"keyup", keysym}));
+    // Its press was reported already: released, it is not reported again.
+    QVERIFY(!keys.reported(asked));
+}
+
+void TestPlatformX11::shiftTappedWhileControlHeldIsKeptForItsQuery()
+{
+    KeyState& keys = m_desktop->keyState();
+    // Ctrl held, Shift tapped, both released, all between two polls.
+    QVERIFY(xdotool({"keydown", "ctrl", "keydown", "shift", "keyup", "shift", "keyup", "ctrl"}));
+    QVERIFY(keys.reported(KeyState::Key::Control));
+    // The poll that saw Ctrl did not ask for Shift: its press is still there.
+    QVERIFY(keys.reported(KeyState::Key::Shift));
+    QVERIFY(!keys.reported(KeyState::Key::Shift));
+    QVERIFY(!keys.reported(KeyState::Key::Control));
+}
+
+void TestPlatformX11::pressedRecordsArePerKey()
+{
+    KeyState& keys = m_desktop->keyState();
+    QVERIFY(xdotool({"key", "shift"}));
+    QVERIFY(!keys.reported(KeyState::Key::Control));
+    QVERIFY(keys.reported(KeyState::Key::Shift));
+
+    QVERIFY(xdotool({"key", "ctrl"}));
+    QVERIFY(!keys.reported(KeyState::Key::Shift));
+    QVERIFY(keys.reported(KeyState::Key::Control));
+}
+
+void TestPlatformX11::otherKeysAreNotReported()
+{
+    KeyState& keys = m_desktop->keyState();
+    QVERIFY(xdotool({"key", "a", "alt", "Escape", "super"}));
+    QVERIFY(!keys.reported(KeyState::Key::Control));
+    QVERIFY(!keys.reported(KeyState::Key::Shift));
+}
+
+void TestPlatformX11::keyHeldAtCreationIsDown()
+{
+    QVERIFY(xdotool({"keydown", "shift"}));
+    std::unique_ptr<Desktop> late = desktop::create();
+    KeyState& keys = late->keyState();
+    QVERIFY(keys.reported(KeyState::Key::Shift));
+    QVERIFY(keys.reported(KeyState::Key::Shift));
+    QVERIFY(!keys.reported(KeyState::Key::Control));
+    QVERIFY(xdotool({"keyup", "shift"}));
+    QVERIFY(!keys.reported(KeyState::Key::Shift));
+}
+
+// --- foreground (no window manager runs on this display) -------------------
+
+void TestPlatformX11::activateHandsTheFocusOver()
+{
+    QWidget first;
+    QWidget second;
+    first.setWindowTitle(QStringLiteral("first"));
+    second.setWindowTitle(QStringLiteral("second"));
+    showAndWait(first);
+    showAndWait(second);
+    Foreground& foreground = m_desktop->foreground();
+    const WindowHandle firstHandle = m_desktop->handleOf(&first);
+    const WindowHandle secondHandle = m_desktop->handleOf(&second);
+    QVERIFY(firstHandle != 0 && secondHandle != 0 && firstHandle != secondHandle);
+
+    for (int round = 0; round < 2; ++round) {
+        foreground.activate(firstHandle);
+        QCOMPARE(foreground.current(), firstHandle);
+        QTRY_COMPARE(QApplication::activeWindow(), &first);
+
+        foreground.activate(secondHandle);
+        QCOMPARE(foreground.current(), secondHandle);
+        QTRY_COMPARE(QApplication::activeWindow(), &second);
+    }
+    // A child widget's handle is its window's.
+    QWidget child(&first);
+    QCOMPARE(m_desktop->handleOf(&child), firstHandle);
+}
+
+void TestPlatformX11::activateIgnoresZeroAndVanishedWindows()
+{
+    QWidget staying;
+    showAndWait(staying);
+    Foreground& foreground = m_desktop->foreground();
+    const WindowHandle stayingHandle = m_desktop->handleOf(&staying);
+    foreground.activate(stayingHandle);
+    QCOMPARE(foreground.current(), stayingHandle);
+
+    foreground.activate(0);
+    QCOMPARE(foreground.current(), stayingHandle);
+
+    WindowHandle goneHandle = 0;
+    {
+        QWidget gone;
+        showAndWait(gone);
+        goneHandle = m_desktop->handleOf(&gone);
+    }
+    QCoreApplication::processEvents();
+    // The X errors of a vanished window do not end the program.
+    foreground.activate(goneHandle);
+    QCOMPARE(foreground.current(), stayingHandle);
+}
+
+void TestPlatformX11::currentFollowsTheWindowManagersHint()
+{
+    QWidget focused;
+    QWidget managerCheck;
+    QWidget active;
+    showAndWait(focused);
+    showAndWait(active);
+    managerCheck.winId();
+    Foreground& foreground = m_desktop->foreground();
+    foreground.activate(m_desktop->handleOf(&focused));
+    QCOMPARE(foreground.current(), m_desktop->handleOf(&focused));
+
+    // What a window manager publishes: its check window (naming itself, also
+    // from the root), the hints it supports and the active window.
+    const QString check = hex(m_desktop->handleOf(&managerCheck));
+    QVERIFY(session->run("xprop", {"-id", check, "-f", "_NET_SUPPORTING_WM_CHECK", "32x", "-set", "_NET_SUPPORTING_WM_CHECK", check}));
+    QVERIFY(session->run("xprop", {"-root", "-f", "_NET_SUPPORTING_WM_CHECK", "32x", "-set", "_NET_SUPPORTING_WM_CHECK", check}));
+    QVERIFY(session->run("xprop", {"-root", "-f", "_NET_SUPPORTED", "32a", "-set", "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW"}));
+    QVERIFY(session->run("xprop", {"-root", "-f", "_NET_ACTIVE_WINDOW", "32x", "-set", "_NET_ACTIVE_WINDOW", hex(m_desktop->handleOf(&active))}));
+
+    const WindowHandle withManager = foreground.current();
+    // No active window published: the focus counts.
+    QVERIFY(session->run("xprop", {"-root", "-f", "_NET_ACTIVE_WINDOW", "32x", "-set", "_NET_ACTIVE_WINDOW", "0"}));
+    const WindowHandle noneActive = foreground.current();
+    // The manager has gone and left its root properties behind.
+    QVERIFY(session->run("xprop", {"-root", "-f", "_NET_ACTIVE_WINDOW", "32x", "-set", "_NET_ACTIVE_WINDOW", hex(m_desktop->handleOf(&active))}));
+    QVERIFY(session->run("xprop", {"-id", check, "-remove", "_NET_SUPPORTING_WM_CHECK"}));
+    const WindowHandle managerGone = foreground.current();
+
+    for (const char* name : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW"})
+        QVERIFY(session->run("xprop", {"-root", "-remove", QString::fromLatin1(name)}));
+
+    QCOMPARE(withManager, m_desktop->handleOf(&active));
+    QCOMPARE(noneActive, m_desktop->handleOf(&focused));
+    QCOMPARE(managerGone, m_desktop->handleOf(&focused));
+}
+
+// --- key injection ---------------------------------------------------------
+
+void TestPlatformX11::injectedEscapeReachesTheFocusedWindow()
+{
+    QWidget target;
+    EscapeCounter counter;
+    target.installEventFilter(&counter);
+    showAndWait(target);
+    m_desktop->foreground().activate(m_desktop->handleOf(&target));
+    QTRY_COMPARE(QApplication::activeWindow(), &target);
+
+    m_desktop->keyInjector().tapEscape();
+    QTRY_COMPARE(counter.releases, 1);
+    QCOMPARE(counter.presses, 1);
+    // An Esc is neither of the hotkey's keys.
+    QVERIFY(!m_desktop->keyState().reported(KeyState::Key::Control));
+    QVERIFY(!m_desktop->keyState().reported(KeyState::Key::Shift));
+}
+
+// --- taskbar ---------------------------------------------------------------
+
+void TestPlatformX11::hiddenFromTaskbar_data()
+{
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("staysOnTop");
+    QTest::newRow("hidden") << true << false;
+    QTest::newRow("hidden, with a state of Qt's own") << true << true;
+    QTest::newRow("not hidden") << false << false;
+}
+
+void TestPlatformX11::hiddenFromTaskbar()
+{
+    QFETCH(bool, hidden);
+    QFETCH(bool, staysOnTop);
+    QWidget window;
+    if (staysOnTop)
+        window.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (hidden)
+        m_desktop->hideFromTaskbar(&window);
+    const WindowHandle handle = m_desktop->handleOf(&window);
+
+    const auto check = [&](const char* when) {
+        const QByteArray states = property(handle, "_NET_WM_STATE");
+        QVERIFY2(states.contains("_NET_WM_STATE_SKIP_TASKBAR") == hidden, (when + (": " + states)).constData());
+        QVERIFY2(states.contains("_NET_WM_STATE_SKIP_PAGER") == hidden, (when + (": " + states)).constData());
+        QVERIFY2(states.contains("_NET_WM_STATE_ABOVE") == staysOnTop, (when + (": " + states)).constData());
+    };
+    if (hidden && !staysOnTop)
+        check("before the first show");
+    for (int round = 0; round < 2; ++round) {
+        showAndWait(window);
+        QCoreApplication::processEvents();
+        check(round == 0 ? "shown" : "shown again");
+        window.hide();
+        QCoreApplication::processEvents();
+    }
+}
+
+// --- clipboard -------------------------------------------------------------
+
+void TestPlatformX11::notifierSeesOtherApplicationsAndOwnWrites()
+{
+    // Qt has seen the change made before the notifier exists.
+    QSignalSpy earlier(QGuiApplication::clipboard(), &QClipboard::changed);
+    QVERIFY(session->setClipboard("there before"));
+    QTRY_VERIFY(!earlier.isEmpty());
+    QCoreApplication::processEvents();
+    ClipboardNotifier notifier;
+    int changes = 0;
+    connect(&notifier, &ClipboardNotifier::changed, this, [&] { ++changes; });
+
+    QVERIFY(session->setClipboard("from another application"));
+    QTRY_COMPARE(changes, 1);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("own write"));
+    QCOMPARE(changes, 2);
+
+    // The PRIMARY selection is not the clipboard: neither the program's own
+    // selection nor another application's counts.
+    QSignalSpy primary(QGuiApplication::clipboard(), &QClipboard::selectionChanged);
+    QGuiApplication::clipboard()->setText(QStringLiteral("selected"), QClipboard::Selection);
+    QCOMPARE(primary.count(), 1);
+    QProcess selector;
+    selector.setProcessEnvironment(session->environment());
+    selector.start(QStringLiteral("xclip"), {"-selection", "primary", "-i", "-quiet"});
+    QVERIFY(selector.waitForStarted());
+    selector.write("selected elsewhere");
+    selector.closeWriteChannel();
+    QTRY_COMPARE(primary.count(), 2);
+    QCOMPARE(changes, 2);
+    QVERIFY(session->setClipboard("later"));
+    QTRY_COMPARE(changes, 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(changes, 3);
+    selector.kill();
+    selector.waitForFinished();
+}
+
+// --- tray icon -------------------------------------------------------------
+
+void TestPlatformX11::trayIconAnswersClicks()
+{
+    QVERIFY(TrayIcon::waitForSystemTray(10000));
+    TrayIcon tray;
+    QSignalSpy right(&tray, &TrayIcon::rightPressed);
+    QSignalSpy left(&tray, &TrayIcon::leftPressed);
+    QSignalSpy twice(&tray, &TrayIcon::doubleClicked);
+    const int emptyWidth = session->trayArea().width();
+    tray.show();
+    // Docked: the panel has grown by the icon.
+    QTRY_VERIFY(session->trayArea().width() > emptyWidth);
+    const QPoint centre = session->trayArea().center();
+    QVERIFY(xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())}));
+
+    QVERIFY(xdotool({"click", "3"}));
+    QTRY_COMPARE(right.count(), 1);
+
+    QVERIFY(xdotool({"click", "1"}));
+    QTRY_COMPARE(left.count(), 1);
+
+    // A double click is a first press and then the double click itself.
+    QVERIFY(xdotool({"click", "--repeat", "2", "--delay", "40", "1"}));
+    QTRY_COMPARE(twice.count(), 1);
+    QCOMPARE(left.count(), 2);
+    QCOMPARE(right.count(), 1);
+}
+
+int main(int argc, char** argv)
+{
+    // The server and the tray host exist before the application connects.
+    std::unique_ptr<XvfbSession> xvfb;
+    if (XvfbSession::available()) {
+        xvfb = std::make_unique<XvfbSession>();
+        if (!xvfb->start(true)) {
+            qCritical("the private X server could not be started");
+            return 1;
+        }
+        qputenv("DISPLAY", xvfb->display().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        session = xvfb.get();
+    }
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        TestPlatformX11 test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    session = nullptr;
+    return result;
+}
+
+#include "tst_platformx11.moc"

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QProcess;
+
+// A private X server (Xvfb) for one test, on a display number nobody uses,
+// optionally with a system tray host (trayer). Everything it starts is
+// ended, by process id, when it goes. It never touches any other display.
+class XvfbSession {
+public:
+    XvfbSession() = default;
+    ~XvfbSession();
+    XvfbSession(const XvfbSession&) = delete;
+    XvfbSession& operator=(const XvfbSession&) = delete;
+
+    // True when Xvfb is on this machine at all (tests skip otherwise).
+    static bool available();
+
+    // Starts the server (1280 x 800, 24-bit, no TCP) and waits until it
+    // answers; with `withTray` also a tray host, and waits until it is up.
+    bool start(bool withTray);
+    // ":N"
+    QString display() const { return m_display; }
+    // The system environment with DISPLAY set to this display and
+    // QT_QPA_PLATFORM=xcb: for running clients, including the program itself.
+    QProcessEnvironment environment() const;
+
+    // Runs a command (xdotool, xclip, xprop, ...) on this display and waits for
+    // it. True when it exited with 0; its standard output goes to `out`.
+    bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr, int timeoutMs = 10000);
+    // Makes `text` the CLIPBOARD selection as another application would: an
+    // xclip process owns it until the next setClipboard or the session's end.
+    bool setClipboard(const QByteArray& text);
+    // The text of the CLIPBOARD selection, as another application reads it.
+    // It waits for the owner's answer without running an event loop: a
+    // process that owns the clipboard itself cannot answer while it calls this.
+    QByteArray clipboard();
+    // Where the tray host's panel is on the screen, in screen pixels; it is
+    // as wide as the icons docked in it (about 2 pixels when none is). Empty
+    // without a tray host. Click its centre to reach the only icon.
+    QRect trayArea();
+    // A PNG of the whole screen, menus included.
+    bool screenshot(const QString& pngPath);
+
+private:
+    bool startServer(int number);
+    bool waitUntil(const std::function<bool()>& ready, int timeoutMs);
+    void stop(QProcess*& process, bool gently);
+
+    QString m_display;
+    QProcess* m_server = nullptr;
+    QProcess* m_tray = nullptr;
+    QProcess* m_clipboardOwner = nullptr;
+};
