@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "platform/clipboardnotifier.h"
+#include "platform/desktop.h"
 #include "platform/errorreport.h"
 #include "platform/systemclipboard.h"
 #include "platform/trayicon.h"
@@ -94,6 +95,10 @@ private slots:
     void secretMarker_data();
     void secretMarker();
     void secretDataIsReadWithoutText();
+
+    void prepareChecksTheDisplay_data();
+    void prepareChecksTheDisplay();
+    void headlessDesktopDoesNothing();
 };
 
 void TestPlatformCommon::standardErrorText_data()
@@ -297,6 +302,74 @@ void TestPlatformCommon::secretDataIsReadWithoutText()
     QVERIFY(!content.secret);
     QVERIFY(content.hasText);
     QCOMPARE(content.text, QStringLiteral("plain"));
+}
+
+void TestPlatformCommon::prepareChecksTheDisplay_data()
+{
+    QTest::addColumn<QByteArray>("platform"); // "-" for unset
+    QTest::addColumn<QByteArray>("display");  // "-" for unset
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<QByteArray>("platformAfter");
+    QTest::addColumn<QString>("problemPart");
+    QTest::newRow("offscreen needs no display") << QByteArray("offscreen") << QByteArray("-") << true << QByteArray("offscreen") << "";
+    QTest::newRow("minimal needs no display") << QByteArray("minimal") << QByteArray(":9") << true << QByteArray("minimal") << "";
+    QTest::newRow("unset platform becomes xcb") << QByteArray("-") << QByteArray("-") << false << QByteArray("xcb") << "DISPLAY is not set";
+    QTest::newRow("display that does not answer") << QByteArray("xcb") << QByteArray(":4711") << false << QByteArray("xcb") << "DISPLAY=:4711";
+}
+
+void TestPlatformCommon::prepareChecksTheDisplay()
+{
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, display);
+    QFETCH(bool, ready);
+    QFETCH(QByteArray, platformAfter);
+    QFETCH(QString, problemPart);
+
+    const QByteArray savedPlatform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray savedDisplay = qgetenv("DISPLAY");
+    const bool hadDisplay = qEnvironmentVariableIsSet("DISPLAY");
+    const auto set = [](const char* name, const QByteArray& value) {
+        if (value == "-")
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    set("QT_QPA_PLATFORM", platform);
+    set("DISPLAY", display);
+
+    QString problem;
+    const bool result = desktop::prepare(&problem);
+    const QByteArray platformSeen = qgetenv("QT_QPA_PLATFORM");
+
+    qputenv("QT_QPA_PLATFORM", savedPlatform);
+    if (hadDisplay)
+        qputenv("DISPLAY", savedDisplay);
+    else
+        qunsetenv("DISPLAY");
+
+    QCOMPARE(result, ready);
+    QCOMPARE(platformSeen, platformAfter);
+    if (ready) {
+        QVERIFY(problem.isEmpty());
+    } else {
+        QVERIFY2(problem.startsWith(QStringLiteral("Snipperhold needs an X11 desktop session")), qPrintable(problem));
+        QVERIFY2(problem.contains(problemPart), qPrintable(problem));
+        QVERIFY(!problem.contains(u'\n'));
+    }
+}
+
+void TestPlatformCommon::headlessDesktopDoesNothing()
+{
+    std::unique_ptr<Desktop> desk = desktop::create();
+    QVERIFY(desk);
+    QVERIFY(!desk->keyState().reported(KeyState::Key::Control));
+    QVERIFY(!desk->keyState().reported(KeyState::Key::Shift));
+    QCOMPARE(desk->foreground().current(), WindowHandle(0));
+    QWidget window;
+    desk->hideFromTaskbar(&window);
+    desk->foreground().activate(desk->handleOf(&window));
+    desk->keyInjector().tapEscape();
+    QCOMPARE(desk->foreground().current(), WindowHandle(0));
 }
 
 QTEST_MAIN(TestPlatformCommon)
