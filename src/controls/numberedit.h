@@ -1,1 +1,91 @@
 #pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QLineEdit>
+#include <QString>
+
+class ClipboardAccess;
+class QKeyEvent;
+
+// A one-line field for whole numbers: a line edit with a range (MinValue,
+// MaxValue), an integer view of its text (Value) and a filter on the typed
+// characters that beeps at and discards anything that would not leave a
+// number in range.
+//
+// Copy, cut and paste by key go through the field's ClipboardAccess.
+//
+// The text is the only stored value: Value is computed from it on every read
+// and written into it on every write. Editing without a character (Delete,
+// the context menu, a middle-click paste) is not filtered, so the text may
+// hold anything; reading Value copes with that.
+class TNumberEdit : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(qint32 MaxValue READ MaxValue WRITE SetMaxValue)
+    Q_PROPERTY(qint32 MinValue READ MinValue WRITE SetMinValue)
+    Q_PROPERTY(qint32 Value READ GetValue WRITE SetValue)
+
+public:
+    // `clipboard` is read by Ctrl+V; without one the field uses the system
+    // clipboard through Qt.
+    explicit TNumberEdit(QWidget* owner = nullptr, ClipboardAccess* clipboard = nullptr);
+    ~TNumberEdit() override;
+
+    qint32 MaxValue() const { return m_maxValue; }
+    void SetMaxValue(qint32 value) { m_maxValue = value; }
+    qint32 MinValue() const { return m_minValue; }
+    void SetMinValue(qint32 value) { m_minValue = value; }
+
+    // The number the text stands for, never clamped. A lone "-" reads as
+    // MinValue and stays; text that does not convert is replaced by MinValue
+    // in decimal, which is returned. Never raises.
+    qint32 GetValue();
+    // Writes `value` as decimal, clamped into the range unless MinValue equals
+    // MaxValue (then there is no range).
+    void SetValue(qint32 value);
+
+    // `s` converts and the number is in range.
+    bool IsValidValue(const QString& s) const;
+    // `text` with `count` characters from the 1-based position `pos` removed
+    // and `s` inserted at `pos`: with pos = SelStart + 1 and count = SelLength
+    // the text as it would read with `s` replacing the selection.
+    static QString InsertString(const QString& text, const QString& s, int pos, int count);
+
+    // The filter: judges the character `key`; sets it to 0 (and beeps) to
+    // discard it. Ctrl+V reads the clipboard here; the text it judged is the
+    // one pasted when the character passes.
+    void KeyPress(char16_t& key);
+
+    int SelStart() const;
+    int SelLength() const;
+
+    // The default beep; tests replace it to observe refusals.
+    static std::function<void()> beepHook;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool inRange(qint32 value) const;
+    void checkTypedCharacter(char16_t& key);
+    void checkPaste(char16_t& key);
+    void refuse(char16_t& key);
+    // Puts the selection on the field's clipboard; false when none.
+    bool copySelection();
+    ClipboardAccess& clipboard();
+
+    qint32 m_maxValue = 0;
+    qint32 m_minValue = 0;
+    ClipboardAccess* m_clipboard;
+    std::unique_ptr<ClipboardAccess> m_ownClipboard;
+    // The clipboard text judged by the last paste check.
+    QString m_pasteText;
+};
+
+// The character that a key press gives to the field's filter, as the
+// keyboard would type it: Ctrl+letter gives its control code (Ctrl+A = 1 ..
+// Ctrl+Z = 26), Backspace 8, Enter 13, Escape 27, printable keys their first
+// UTF-16 unit. 0 for keys that type nothing (Delete, arrows, Home, Shift,
+// Alt combinations, ...).
+char16_t typedCharacter(const QKeyEvent& event);

@@ -1,1 +1,13 @@
 # Tests of the integer text conversion and the numeric entry field.
+snipperhold_add_test(test_intconvert
+  SOURCES test_intconvert.cpp
+  LIBS snip_controls)
+
+snipperhold_add_test(test_numberedit
+  SOURCES test_numberedit.cpp ${PROJECT_SOURCE_DIR}/tests/support/fakeclipboard.h
+  LIBS snip_controls)
+target_include_directories(test_numberedit PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+
+snipperhold_add_test(test_anchors
+  SOURCES test_anchors.cpp
+  LIBS snip_controls)
