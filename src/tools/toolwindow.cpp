@@ -1,0 +1,55 @@
+#include "toolwindow.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "controls/qtclipboard.h"
+
+QFont ToolWindow::windowFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                      QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
+                      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")});
+    font.setPixelSize(12);
+    return font;
+}
+
+ToolWindow::ToolWindow(QWidget* owner, const QString& caption, const QSize& designedSize,
+                       ClipboardAccess* clipboard)
+    : QDialog(owner,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      m_ownClipboard(clipboard ? nullptr : std::make_unique<QtClipboard>()),
+      m_clipboard(clipboard ? clipboard : m_ownClipboard.get())
+{
+    setWindowTitle(caption);
+    setFont(windowFont());
+    // The designed outer size is taken as the window's size; the controls'
+    // positions are relative to it.
+    resize(designedSize);
+    m_layout = new AnchoredLayout(this, designedSize);
+}
+
+ToolWindow::~ToolWindow() = default;
+
+void ToolWindow::place(QWidget* child, const QRect& designed, Anchors anchors)
+{
+    m_layout->place(child, designed, anchors);
+}
+
+void ToolWindow::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (plain && event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
