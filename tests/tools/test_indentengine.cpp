@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "controls/apperror.h"
+#include "controls/linebreaks.h"
 #include "tools/indent/indentengine.h"
 
 namespace {
@@ -24,6 +25,8 @@ class IndentEngineTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cutsLinesLikeTheTextControls_data();
+    void cutsLinesLikeTheTextControls();
     void stripLeadingBlanks_data();
     void stripLeadingBlanks();
     void indentByBraces_data();
@@ -35,6 +38,30 @@ private slots:
     void progressSeesEveryResultLine();
     void refusesAResultTooLongForATextControl();
 };
+
+void IndentEngineTest::cutsLinesLikeTheTextControls_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "";
+    QTest::newRow("no break") << "abc";
+    QTest::newRow("CR LF") << "a\r\nb\r\n";
+    QTest::newRow("lone CR and LF") << "a\rb\nc";
+    QTest::newRow("LF CR") << "a\n\rb";
+    QTest::newRow("CR CR LF") << "a\r\r\nb";
+    QTest::newRow("breaks only") << "\r\n\n\r\r";
+    QTest::newRow("final lone CR") << "a\r";
+    QTest::newRow("final LF CR") << "a\n\r";
+}
+
+// The engine walks lines itself for speed; it must cut them exactly where the
+// text controls' splitting does.
+void IndentEngineTest::cutsLinesLikeTheTextControls()
+{
+    QFETCH(QString, text);
+    const QString joined = linebreaks::joinLines(linebreaks::splitLines(text));
+    QCOMPARE(::stripLeadingBlanks(text), joined);
+    QCOMPARE(::indentByBraces(text, QLatin1Char('\t'), 1, 0), joined);
+}
 
 void IndentEngineTest::stripLeadingBlanks_data()
 {
