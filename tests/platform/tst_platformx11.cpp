@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QWidget>
 #include <QtTest>
 
@@ -35,6 +36,41 @@ protected:
             ++releases;
         return QObject::eventFilter(watched, event);
     }
+};
+
+// A window manager (openbox) on the session's display while it lives.
+class WindowManager {
+public:
+    bool start()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+            return false;
+        m_process.setProcessEnvironment(session->environment());
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral("openbox"), {"--sm-disable"});
+        return m_process.waitForStarted();
+    }
+    // The manager has set up its check window.
+    bool running()
+    {
+        QByteArray out;
+        session->run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}, &out);
+        return out.contains("window id");
+    }
+    ~WindowManager()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+private:
+    QProcess m_process;
 };
 
 QString hex(WindowHandle window)
@@ -73,6 +109,10 @@ private slots:
     void notifierSeesOtherApplicationsAndOwnWrites();
 
     void trayIconAnswersClicks();
+
+    // Last: these start a window manager on the display for their run.
+    void activateUnderWindowManager();
+    void hiddenFromTaskbarUnderWindowManager();
 
 private:
     bool xdotool(const QStringList& args) { return session->run(QStringLiteral("xdotool"), args); }
@@ -354,6 +394,8 @@ void TestPlatformX11::hiddenFromTaskbar()
         check(round == 0 ? "shown" : "shown again");
         window.hide();
         QCoreApplication::processEvents();
+        // What a window manager does to a withdrawn window.
+        session->run(QStringLiteral("xprop"), {"-id", hex(handle), "-remove", "_NET_WM_STATE"});
     }
 }
 
@@ -424,6 +466,60 @@ void TestPlatformX11::trayIconAnswersClicks()
     QTRY_COMPARE(twice.count(), 1);
     QCOMPARE(left.count(), 2);
     QCOMPARE(right.count(), 1);
+}
+
+// --- with a window manager ------------------------------------------------
+
+void TestPlatformX11::activateUnderWindowManager()
+{
+    WindowManager manager;
+    if (!manager.start())
+        QSKIP("openbox is not installed");
+    QTRY_VERIFY(manager.running());
+    {
+        QWidget first;
+        QWidget second;
+        showAndWait(first);
+        showAndWait(second);
+        Foreground& foreground = m_desktop->foreground();
+        const WindowHandle firstHandle = m_desktop->handleOf(&first);
+        const WindowHandle secondHandle = m_desktop->handleOf(&second);
+        for (int round = 0; round < 2; ++round) {
+            // The manager answers the request in its own time.
+            foreground.activate(firstHandle);
+            QTRY_COMPARE(foreground.current(), firstHandle);
+            QTRY_COMPARE(QApplication::activeWindow(), &first);
+            foreground.activate(secondHandle);
+            QTRY_COMPARE(foreground.current(), secondHandle);
+            QTRY_COMPARE(QApplication::activeWindow(), &second);
+        }
+    }
+}
+
+void TestPlatformX11::hiddenFromTaskbarUnderWindowManager()
+{
+    WindowManager manager;
+    if (!manager.start())
+        QSKIP("openbox is not installed");
+    QTRY_VERIFY(manager.running());
+    {
+        QWidget hidden;
+        QWidget listed;
+        m_desktop->hideFromTaskbar(&hidden);
+        const WindowHandle hiddenHandle = m_desktop->handleOf(&hidden);
+        const WindowHandle listedHandle = m_desktop->handleOf(&listed);
+        showAndWait(listed);
+        for (int round = 0; round < 3; ++round) {
+            showAndWait(hidden);
+            QTRY_VERIFY2(property(hiddenHandle, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"),
+                         property(hiddenHandle, "_NET_WM_STATE").constData());
+            QVERIFY(property(hiddenHandle, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_PAGER"));
+            // The manager has handled the show of the other window too.
+            QVERIFY(!property(listedHandle, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"));
+            hidden.hide();
+            QCoreApplication::processEvents();
+        }
+    }
 }
 
 int main(int argc, char** argv)

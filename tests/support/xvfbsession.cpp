@@ -72,13 +72,19 @@ bool XvfbSession::startServer(int number)
     m_display = QStringLiteral(":%1").arg(number);
     m_server = new QProcess;
     m_server->setProcessChannelMode(QProcess::MergedChannels);
-    m_server->start(QStringLiteral("Xvfb"), {m_display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    // -noreset: the server does not reset itself whenever its last client
+    // leaves (a probe like xdpyinfo), which briefly refuses new clients.
+    m_server->start(QStringLiteral("Xvfb"),
+                    {m_display, "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"});
     if (m_server->waitForStarted(5000)) {
-        const bool ready = waitUntil([this] {
-            return m_server->state() == QProcess::Running
-                && run(QStringLiteral("xdpyinfo"), {}, nullptr, 2000);
+        bool exited = false;
+        const bool answered = waitUntil([&] {
+            // A server that found the number taken ends at once; another
+            // server may answer on that number, but it is not ours.
+            exited = m_server->waitForFinished(0) || m_server->state() == QProcess::NotRunning;
+            return exited || run(QStringLiteral("xdpyinfo"), {}, nullptr, 2000);
         }, 10000);
-        if (ready)
+        if (answered && !exited && !m_server->waitForFinished(0))
             return true;
     }
     stop(m_server, true);
@@ -158,8 +164,8 @@ bool XvfbSession::setClipboard(const QByteArray& text)
     m_clipboardOwner = new QProcess;
     m_clipboardOwner->setProcessEnvironment(environment());
     m_clipboardOwner->setStandardOutputFile(QProcess::nullDevice());
-    m_clipboardOwner->setStandardErrorFile(QProcess::nullDevice());
-    // -quiet keeps xclip in the foreground, so that its pid is the owner's.
+    // -quiet keeps xclip in the foreground, so that its pid is the owner's,
+    // and makes it say when it has taken the selection.
     m_clipboardOwner->start(QStringLiteral("xclip"), {"-selection", "clipboard", "-i", "-quiet"});
     bool ok = m_clipboardOwner->waitForStarted(5000);
     if (ok) {
@@ -168,11 +174,28 @@ bool XvfbSession::setClipboard(const QByteArray& text)
         while (ok && m_clipboardOwner->bytesToWrite() > 0)
             ok = m_clipboardOwner->waitForBytesWritten(5000);
         m_clipboardOwner->closeWriteChannel();
-        // Done when the old owner has lost the selection and the text reads back.
+    }
+    if (ok) {
+        QByteArray said;
+        m_clipboardOwner->setReadChannel(QProcess::StandardError);
+        ok = waitUntil([&] {
+            m_clipboardOwner->waitForReadyRead(100);
+            said += m_clipboardOwner->readAllStandardError();
+            return said.contains("Waiting for selection") || m_clipboardOwner->state() != QProcess::Running;
+        }, 10000);
+        ok = ok && m_clipboardOwner->state() == QProcess::Running;
+    }
+    if (ok) {
+        // Done when the old owner has lost the selection and the text reads
+        // back. Each read is short: should it still reach the old owner, and
+        // that is the calling process, it could not answer.
         ok = waitUntil([&] {
             const bool previousGone = !previous || previous->state() == QProcess::NotRunning
                 || previous->waitForFinished(0);
-            return previousGone && clipboard() == text;
+            QByteArray current;
+            return previousGone
+                && run(QStringLiteral("xclip"), {"-selection", "clipboard", "-o"}, &current, 1000)
+                && current == text;
         }, 10000);
     }
     if (previous) {
