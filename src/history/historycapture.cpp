@@ -72,6 +72,8 @@ void HistoryCapture::capture()
     for (int k = 0; k <= last; ++k)
         history::relabelSlot(m_pane, m_slots, k);
     history::copyCaptions(m_slots, last);
-    qCDebug(lcCapture) << "captured" << content.text.size() << "characters in"
-                       << elapsed.nsecsElapsed() / 1000 << "us; pane holds" << m_pane.textLength();
+    qCDebug(lcCapture).noquote() << "captured" << content.text.size() << "characters in"
+                                 << elapsed.nsecsElapsed() / 1000 << "us; pane holds"
+                                 << m_pane.textLength() << "; slot 1:"
+                                 << m_slots.caption(SlotItems::Menu::Popup, 0).toUtf8().toPercentEncoding(" ()&.");
 }

@@ -4,12 +4,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include "controls/plaintextpane.h"
@@ -26,6 +28,8 @@
 #include "slotactions.h"
 #include "textfile.h"
 #include "toolwindows.h"
+
+Q_LOGGING_CATEGORY(lcShell, "snipperhold.shell", QtInfoMsg)
 
 namespace {
 
@@ -44,7 +48,8 @@ QAction* separator(QObject* parent)
 } // namespace
 
 TForm1::TForm1(Desktop& desktop, QWidget* parent)
-    : QMainWindow(parent), m_desktop(desktop), m_clipboard(std::make_unique<SystemClipboard>())
+    : QMainWindow(parent), endApplication([] { QCoreApplication::quit(); }), m_desktop(desktop),
+      m_clipboard(std::make_unique<SystemClipboard>())
 {
     setWindowTitle(QStringLiteral("Snipperhold"));
     resize(314, 429);
@@ -254,6 +259,7 @@ void TForm1::tiTimer()
 
 void TForm1::recall(int k)
 {
+    qCDebug(lcShell) << "recall of entry" << k;
     if (history::selectEntry(*m_pane, k)) {
         captureSuppressed = true;
         m_pane->copyToClipboard();
@@ -295,6 +301,7 @@ void TForm1::firstTickWork()
         windowShown = true;
     time->setInterval(pollMs);
     firstTick = false;
+    qCDebug(lcShell) << "first tick: window" << (windowShown ? "shown" : "in the tray");
     // Reported once the tick's work is done, so that the ticks that run
     // while the message is shown poll the hotkey instead of loading again.
     if (settings.status == settingsfile::LoadStatus::Unreadable)
@@ -322,6 +329,7 @@ void TForm1::openHotkeyPopup()
         return;
     previousForeground = m_desktop.foreground().current();
     makeForeground();
+    qCDebug(lcShell) << "hotkey popup at" << QCursor::pos() << "previous window" << previousForeground;
     pop->exec(QCursor::pos());
 }
 
@@ -361,6 +369,7 @@ void TForm1::C1Click()
     captureSuppressed = false;
     hopCount = 0;
     m_pane->setLinesText(history::delimiter + QLatin1Char('\n'));
+    qCDebug(lcShell) << "cleared";
     m_desktop.foreground().activate(previousForeground);
 }
 
@@ -374,6 +383,7 @@ void TForm1::S2Click()
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         text += QStringLiteral("\r\n");
     textfile::writeWhole(path, textfile::encode(text));
+    qCDebug(lcShell) << "saved" << path;
 }
 
 void TForm1::SelectAll1Click()
@@ -402,6 +412,7 @@ void TForm1::restoreApplication()
 {
     if (!m_minimized)
         return;
+    qCDebug(lcShell) << "restored from the tray";
     m_minimized = false;
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -435,6 +446,7 @@ void TForm1::talDblClick()
 void TForm1::talRightPress()
 {
     makeForeground();
+    qCDebug(lcShell) << "tray popup at" << QCursor::pos();
     pop->exec(QCursor::pos());
 }
 
@@ -512,5 +524,5 @@ void TForm1::FormClose()
     // shown, and the last setting is lost rather than the way out.
     guarded([] { settingsfile::save(minimizeOnStart); });
     closeToolWindows();
-    QCoreApplication::quit();
+    endApplication();
 }

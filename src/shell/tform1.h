@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QMainWindow>
@@ -75,6 +76,9 @@ public:
     QAction* inc;
     QAction* indent;
     QAction* kugiri;
+
+    // Ends the program once the window has closed; tests replace it.
+    std::function<void()> endApplication;
 
     // The history pane through the text-control contract.
     PlainTextPane& pane() const { return *m_pane; }

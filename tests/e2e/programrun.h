@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "xvfbsession.h"
+
+// The real program, started on a private X session in a folder of its own,
+// with its diagnostic logging on so that a test can follow what it does.
+class ProgramRun {
+public:
+    explicit ProgramRun(XvfbSession& session) : m_session(session) {}
+    ~ProgramRun() { kill(); }
+
+    QString folder() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+    bool start()
+    {
+        QProcessEnvironment env = m_session.environment();
+        env.insert("QT_LOGGING_RULES",
+                   "snipperhold.*.debug=true");
+        env.insert("LANG", "C.UTF-8");
+        m_process.setProcessEnvironment(env);
+        m_process.setWorkingDirectory(m_dir.path());
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start(QStringLiteral(SNIPPERHOLD_BINARY), {});
+        return m_process.waitForStarted(5000);
+    }
+
+    // Waits until the log shows a line matching `pattern` after the first
+    // `from` lines; returns its index, or -1.
+    int waitForLog(const QString& pattern, int from = 0, int timeoutMs = 5000)
+    {
+        const QRegularExpression re(pattern);
+        QElapsedTimer timer;
+        timer.start();
+        while (true) {
+            collect();
+            for (int i = from; i < m_lines.size(); ++i)
+                if (re.match(m_lines[i]).hasMatch())
+                    return i;
+            if (timer.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning)
+                return -1;
+            QTest::qWait(20);
+        }
+    }
+    int lineCount()
+    {
+        collect();
+        return int(m_lines.size());
+    }
+    QStringList lines()
+    {
+        collect();
+        return m_lines;
+    }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    bool waitForExit(int timeoutMs = 5000) { return m_process.waitForFinished(timeoutMs); }
+    int exitCode() const { return m_process.exitCode(); }
+    qint64 pid() const { return m_process.processId(); }
+
+    // The main window's X id, once it is mapped (visible) or at all.
+    QString mainWindow(bool visibleOnly)
+    {
+        QStringList args{"search"};
+        if (visibleOnly)
+            args << "--onlyvisible";
+        args << "--pid" << QString::number(pid()) << "--name" << "^Snipperhold$";
+        QByteArray out;
+        m_session.run("xdotool", args, &out);
+        const QList<QByteArray> ids = out.trimmed().split('\n');
+        return ids.isEmpty() ? QString() : QString::fromLatin1(ids.first());
+    }
+
+    void kill()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+private:
+    void collect()
+    {
+        m_process.waitForReadyRead(0);
+        m_buffer += m_process.readAllStandardError();
+        qsizetype end;
+        while ((end = m_buffer.indexOf('\n')) >= 0) {
+            m_lines << QString::fromUtf8(m_buffer.left(end));
+            m_buffer.remove(0, end + 1);
+        }
+    }
+
+    XvfbSession& m_session;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QByteArray m_buffer;
+    QStringList m_lines;
+};

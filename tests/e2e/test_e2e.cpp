@@ -1,0 +1,307 @@
+// The real program on a private X server with a tray host, driven as a user
+// drives it: other applications copy with xclip, keys and clicks come from
+// xdotool, and what the program puts on the clipboard is read back with xclip.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+#include "programrun.h"
+#include "xvfbsession.h"
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class EndToEnd : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<XvfbSession> x;
+    std::unique_ptr<ProgramRun> app;
+
+    bool xdotool(const QStringList& args, QByteArray* out = nullptr)
+    {
+        return x->run("xdotool", args, out);
+    }
+    // Starts the program with `settings` (none: null) and waits for its first tick.
+    void startProgram(const QByteArray* settings)
+    {
+        app = std::make_unique<ProgramRun>(*x);
+        if (settings)
+            writeFile(app->file("Snipperhold.ini"), *settings);
+        QVERIFY(app->start());
+        QVERIFY2(app->waitForLog("first tick", 0, 8000) >= 0, qPrintable(app->lines().join('\n')));
+    }
+    // A copy made by another application, and the capture that follows.
+    void copyElsewhere(const QByteArray& text)
+    {
+        const int from = app->lineCount();
+        QVERIFY(x->setClipboard(text));
+        QVERIFY2(app->waitForLog("captured", from) >= 0, qPrintable(app->lines().join('\n')));
+    }
+    QString lastSlotOneLabel()
+    {
+        const QStringList lines = app->lines();
+        for (int i = int(lines.size()) - 1; i >= 0; --i) {
+            const qsizetype at = lines[i].indexOf("slot 1: ");
+            if (lines[i].contains("captured") && at >= 0)
+                return QString::fromUtf8(QByteArray::fromPercentEncoding(lines[i].mid(at + 8).toUtf8()));
+        }
+        return {};
+    }
+    // Ctrl, then Shift, as the user makes the gesture.
+    void hotkeyGesture()
+    {
+        QVERIFY(xdotool({"keydown", "ctrl"}));
+        QTest::qWait(250);
+        QVERIFY(xdotool({"keyup", "ctrl"}));
+        QVERIFY(xdotool({"key", "shift"}));
+    }
+
+private slots:
+    void init()
+    {
+        if (!XvfbSession::available())
+            QSKIP("Xvfb is not installed");
+        x = std::make_unique<XvfbSession>();
+        QVERIFY(x->start(true));
+    }
+    void cleanup()
+    {
+        app.reset();
+        x.reset();
+    }
+
+    void startupClipboardIsNotCapturedAndHotkeyRecallReturnsFocus()
+    {
+        QVERIFY(x->setClipboard("present at start-up"));
+        QByteArray tray("Minimize=true\r\n");
+        startProgram(&tray);
+        QVERIFY(app->mainWindow(true).isEmpty()); // in the tray
+        QTest::qWait(300);
+        QCOMPARE(app->waitForLog("captured", 0, 10), -1);
+
+        // Another application's window, with the focus.
+        QProcess target;
+        target.setProcessEnvironment(x->environment());
+        const QString pasted = app->file("pasted.txt");
+        target.start(QStringLiteral(PASTE_TARGET_BINARY), {pasted});
+        QVERIFY(target.waitForStarted());
+        QByteArray id;
+        for (int i = 0; i < 100 && id.trimmed().isEmpty(); ++i) {
+            QTest::qWait(50);
+            xdotool({"search", "--onlyvisible", "--name", "^paste target$"}, &id);
+        }
+        id = id.trimmed();
+        QVERIFY(!id.isEmpty());
+        QVERIFY(xdotool({"windowfocus", "--sync", QString::fromLatin1(id)}));
+
+        copyElsewhere("A");
+        copyElsewhere("B");
+        copyElsewhere("C");
+        QCOMPARE(lastSlotOneLabel(), "C(&0)");
+
+        QVERIFY(xdotool({"mousemove", "300", "300"}));
+        const int from = app->lineCount();
+        hotkeyGesture();
+        QVERIFY2(app->waitForLog("hotkey popup at QPoint\\(300,300\\)", from) >= 0,
+                 qPrintable(app->lines().join('\n')));
+        QTest::qWait(200);
+        x->screenshot(QDir::temp().filePath("snipperhold-hotkey-popup.png"));
+        const int beforeRecall = app->lineCount();
+        QVERIFY(xdotool({"key", "2"}));
+        QVERIFY(app->waitForLog("recall of entry 2", beforeRecall) >= 0);
+        QTRY_COMPARE(x->clipboard(), QByteArray("A"));
+        // The recalled text comes back as the newest entry.
+        QVERIFY(app->waitForLog("captured", beforeRecall) >= 0);
+        QCOMPARE(lastSlotOneLabel(), "A(&0)");
+
+        // The focus is back in the window the user came from.
+        QByteArray focused;
+        QTRY_VERIFY((xdotool({"getwindowfocus"}, &focused), focused.trimmed() == id));
+        QVERIFY(xdotool({"key", "ctrl+v"}));
+        QTRY_COMPARE(readFile(pasted), QByteArray("A"));
+        target.kill();
+        target.waitForFinished();
+    }
+
+    void ctrlHeldAloneNeverOpensThePopup()
+    {
+        QByteArray tray("Minimize=true\r\n");
+        startProgram(&tray);
+        const int from = app->lineCount();
+        QVERIFY(xdotool({"keydown", "ctrl"}));
+        QTest::qWait(600);
+        QVERIFY(xdotool({"keyup", "ctrl"}));
+        QTest::qWait(400);
+        QCOMPARE(app->waitForLog("popup", from, 10), -1);
+        // Shift pressed well after Ctrl was let go does nothing either.
+        QVERIFY(xdotool({"key", "ctrl"}));
+        QTest::qWait(400);
+        QVERIFY(xdotool({"key", "shift"}));
+        QTest::qWait(300);
+        QCOMPARE(app->waitForLog("popup", from, 10), -1);
+        // A quick Ctrl tap, then Shift, does open it.
+        QVERIFY(xdotool({"key", "ctrl", "shift"}));
+        QVERIFY(app->waitForLog("hotkey popup", from) >= 0);
+        QVERIFY(xdotool({"key", "Escape"}));
+    }
+
+    void settingsDecideWhetherTheWindowStaysShown_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("Minimize=false") << QByteArray("Minimize=false\r\n") << true;
+        QTest::newRow("Minimize=true") << QByteArray("Minimize=true\r\n") << false;
+    }
+    void settingsDecideWhetherTheWindowStaysShown()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, shown);
+        app = std::make_unique<ProgramRun>(*x);
+        writeFile(app->file("Snipperhold.ini"), settings);
+        QVERIFY(app->start());
+        // Shown from the start until the first tick.
+        QTRY_VERIFY(!app->mainWindow(true).isEmpty());
+        QVERIFY(app->waitForLog("first tick", 0, 8000) >= 0);
+        QTest::qWait(200);
+        QCOMPARE(!app->mainWindow(true).isEmpty(), shown);
+        // Never in a taskbar.
+        QByteArray state;
+        x->run("xprop", {"-id", app->mainWindow(false), "_NET_WM_STATE"}, &state);
+        QVERIFY2(state.contains("_NET_WM_STATE_SKIP_TASKBAR"), state.constData());
+    }
+
+    void trayIconOpensPopupAndDoubleClickRestores()
+    {
+        QByteArray tray("Minimize=true\r\n");
+        startProgram(&tray);
+        // The icon fills the tray host's panel once it is embedded.
+        QTRY_VERIFY(x->trayArea().width() >= 16);
+        const QPoint icon = x->trayArea().center();
+        const QString x0 = QString::number(icon.x()), y0 = QString::number(icon.y());
+
+        int from = app->lineCount();
+        QVERIFY(xdotool({"mousemove", x0, y0, "click", "3"}));
+        QVERIFY2(app->waitForLog("tray popup", from) >= 0, qPrintable(app->lines().join('\n')));
+        QVERIFY(xdotool({"key", "Escape"}));
+        QTest::qWait(200);
+
+        from = app->lineCount();
+        QVERIFY(xdotool({"mousemove", x0, y0, "click", "--repeat", "2", "--delay", "80", "1"}));
+        QVERIFY2(app->waitForLog("restored from the tray", from) >= 0, qPrintable(app->lines().join('\n')));
+        QTRY_VERIFY(!app->mainWindow(true).isEmpty());
+    }
+
+    void saveWritesExactBytesAndFailureKeepsTheOldFile()
+    {
+        QByteArray shown("Minimize=false\r\n");
+        startProgram(&shown);
+        copyElsewhere("one");
+        copyElsewhere("two\nlines");
+        const QString window = app->mainWindow(true);
+        QVERIFY(!window.isEmpty());
+
+        auto saveAs = [&](const QString& path) {
+            QVERIFY(xdotool({"windowfocus", "--sync", window}));
+            QVERIFY(xdotool({"key", "alt+f"}));
+            QTest::qWait(300);
+            QVERIFY(xdotool({"key", "a"}));
+            QTest::qWait(800); // the file dialog opens with its name field focused
+            QVERIFY(xdotool({"type", "--delay", "5", path}));
+            QVERIFY(xdotool({"key", "Return"}));
+        };
+        const QString good = app->file("saved.txt");
+        int from = app->lineCount();
+        saveAs(good);
+        QVERIFY2(app->waitForLog("saved", from) >= 0, qPrintable(app->lines().join('\n')));
+        QCOMPARE(readFile(good), QByteArray("-^&-^\r\ntwo\r\nlines\r\n-^&-^\r\none\r\n-^&-^\r\n"));
+
+        // A read-only folder holding an older file.
+        const QString folder = app->file("locked");
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + "/old.txt", "old content");
+        QVERIFY(x->run("bash", {"-c", QStringLiteral("mount --bind '%1' '%1' && mount -o remount,ro,bind '%1' || chmod 555 '%1'").arg(folder)}));
+        from = app->lineCount();
+        saveAs(folder + "/old.txt");
+        const int error = app->waitForLog("ファイル .*old.txt を作成できません\\.", from);
+        x->run("bash", {"-c", QStringLiteral("umount '%1' 2>/dev/null; chmod 755 '%1'").arg(folder)});
+        QVERIFY2(error >= 0, qPrintable(app->lines().join('\n')));
+        QCOMPARE(readFile(folder + "/old.txt"), QByteArray("old content"));
+        QVERIFY(xdotool({"key", "Return"})); // closes the error box
+        QTest::qWait(200);
+        QVERIFY(app->running());
+
+        // Clear, then save: the start-up content.
+        from = app->lineCount();
+        QVERIFY(xdotool({"windowfocus", "--sync", window}));
+        QVERIFY(xdotool({"key", "alt+f"}));
+        QTest::qWait(300);
+        QVERIFY(xdotool({"key", "c"}));
+        QVERIFY(app->waitForLog("cleared", from) >= 0);
+        const QString cleared = app->file("cleared.txt");
+        from = app->lineCount();
+        saveAs(cleared);
+        QVERIFY(app->waitForLog("saved", from) >= 0);
+        QCOMPARE(readFile(cleared), QByteArray("-^&-^\r\n"));
+        // The slots are disabled again: "1" in the popup recalls nothing.
+        QVERIFY(x->setClipboard("untouched"));
+        QVERIFY(app->waitForLog("captured", from) >= 0);
+        from = app->lineCount();
+        QVERIFY(xdotool({"key", "ctrl", "shift"}));
+        QVERIFY(app->waitForLog("hotkey popup", from) >= 0);
+        QTest::qWait(200);
+        QVERIFY(xdotool({"key", "1"})); // slot 2: disabled after Clear and one capture
+        QTest::qWait(300);
+        QCOMPARE(app->waitForLog("recall", from, 10), -1);
+        QVERIFY(xdotool({"key", "Escape"}));
+    }
+
+    void everyExitPathWritesTheSettings_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("popup 終了(&X)") << "popup";
+        QTest::newRow("閉じる(&X) Ctrl+D") << "ctrl+d";
+        QTest::newRow("close box") << "closebox";
+    }
+    void everyExitPathWritesTheSettings()
+    {
+        QFETCH(QString, how);
+        QByteArray shown("Minimize=false\r\n");
+        startProgram(&shown);
+        QFile::remove(app->file("Snipperhold.ini"));
+        const QString window = app->mainWindow(true);
+        if (how == "popup") {
+            const int from = app->lineCount();
+            QVERIFY(xdotool({"key", "ctrl", "shift"}));
+            QVERIFY(app->waitForLog("hotkey popup", from) >= 0);
+            QTest::qWait(200);
+            QVERIFY(xdotool({"key", "x"}));
+        } else if (how == "ctrl+d") {
+            QVERIFY(xdotool({"windowfocus", "--sync", window}));
+            QVERIFY(xdotool({"key", "ctrl+d"}));
+        } else {
+            QVERIFY(x->run(QStringLiteral(WMDELETE_BINARY), {window}));
+        }
+        QVERIFY(app->waitForExit());
+        QCOMPARE(app->exitCode(), 0);
+        QCOMPARE(readFile(app->file("Snipperhold.ini")), QByteArray("Minimize=false\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(EndToEnd)
+
+#include "test_e2e.moc"
