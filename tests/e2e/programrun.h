@@ -65,17 +65,26 @@ public:
     int exitCode() const { return m_process.exitCode(); }
     qint64 pid() const { return m_process.processId(); }
 
-    // The main window's X id, once it is mapped (visible) or at all.
+    // The main window's X id: of the program's windows titled "Snipperhold"
+    // (the tray icon's too), the one of the main window's size. With
+    // `visibleOnly`, empty unless it is mapped.
     QString mainWindow(bool visibleOnly)
     {
-        QStringList args{"search"};
-        if (visibleOnly)
-            args << "--onlyvisible";
-        args << "--pid" << QString::number(pid()) << "--name" << "^Snipperhold$";
         QByteArray out;
-        m_session.run("xdotool", args, &out);
-        const QList<QByteArray> ids = out.trimmed().split('\n');
-        return ids.isEmpty() ? QString() : QString::fromLatin1(ids.first());
+        m_session.run("xdotool", {"search", "--pid", QString::number(pid()), "--name", "^Snipperhold$"}, &out);
+        for (const QByteArray& id : out.trimmed().split('\n')) {
+            if (id.isEmpty())
+                continue;
+            QByteArray info;
+            m_session.run("xwininfo", {"-id", QString::fromLatin1(id)}, &info);
+            const QRegularExpressionMatch width = QRegularExpression("Width: (\\d+)").match(QString::fromLatin1(info));
+            if (!width.hasMatch() || width.captured(1).toInt() < 100)
+                continue;
+            if (visibleOnly && !info.contains("IsViewable"))
+                return {};
+            return QString::fromLatin1(id);
+        }
+        return {};
     }
 
     void kill()
