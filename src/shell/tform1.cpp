@@ -24,6 +24,7 @@
 #include "platform/errorreport.h"
 #include "platform/systemclipboard.h"
 #include "platform/trayicon.h"
+#include "eventloopwatch.h"
 #include "settingsfile.h"
 #include "slotactions.h"
 #include "textfile.h"
@@ -84,6 +85,7 @@ TForm1::TForm1(Desktop& desktop, QWidget* parent)
 
     bindHandlers();
     m_desktop.hideFromTaskbar(this);
+    new EventLoopWatch(this);
     time->start();
 }
 
