@@ -54,6 +54,29 @@ void BM_Capture(benchmark::State& state)
 }
 BENCHMARK(BM_Capture)->Arg(0)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
+// A full pane: every capture also drops the oldest entry at the bottom.
+void BM_CaptureIntoFullPane(benchmark::State& state)
+{
+    QPlainTextEdit widget;
+    FakeClipboard clipboard;
+    FakeSlots slotItems;
+    QTimer ti;
+    PlainTextPane pane(&widget, clipboard);
+    pane.setMaxLength(10000000);
+    pane.setText(historyOf(10000000));
+    resetProgramState();
+    captureSlot = 20;
+    HistoryCapture capture(pane, clipboard, slotItems, ti);
+    int n = 0;
+    for (auto _ : state) {
+        clipboard.setText(QStringLiteral("copied text number %1, about fifty characters long").arg(n++));
+        capture.clipChange();
+        capture.tick();
+    }
+    state.counters["positions"] = pane.textLength();
+}
+BENCHMARK(BM_CaptureIntoFullPane)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<int64_t, double> timeBySize;
@@ -62,6 +85,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const std::string name = run.benchmark_name();
+            if (name.rfind("BM_Capture/", 0) != 0)
+                continue;
             const int64_t size = std::stoll(name.substr(name.find('/') + 1));
             timeBySize[size] = run.GetAdjustedRealTime();
         }

@@ -6,6 +6,7 @@
 #include "controls/clipboardaccess.h"
 #include "controls/linebreaks.h"
 #include "controls/textcontrol.h"
+#include "capacity.h"
 #include "entryaddressing.h"
 #include "entrylabels.h"
 #include "programstate.h"
@@ -45,11 +46,14 @@ void HistoryCapture::capture()
 {
     QElapsedTimer elapsed;
     elapsed.start();
-    const ClipboardContent content = m_clipboard.read();
+    ClipboardContent content = m_clipboard.read();
     if (content.secret) {
         qCDebug(lcCapture) << "secret data not recorded";
         return;
     }
+    const QString entry = history::makeRoomForEntry(m_pane, content.text);
+    if (content.hasText)
+        content.text = entry;
 
     m_pane.setFocus();
     m_pane.setSelStart(0);

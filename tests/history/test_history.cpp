@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -268,6 +269,66 @@ private slots:
             QVERIFY(pane->text().startsWith(QStringLiteral("-^&-^\r\nc%1\r\n").arg(i)));
             QVERIFY(pane->text().endsWith(edited));
         }
+    }
+
+    // The pane's capacity: the oldest entries go, whole, so that a new copy
+    // always fits; the format and the newest entries stay intact.
+    void fullPaneDropsOldestEntriesWhole()
+    {
+        pane->setMaxLength(70);
+        for (int i = 0; i < 12; ++i) {
+            copy(QStringLiteral("entry-%1").arg(i, 3, 10, QLatin1Char('0'))); // 9 characters
+            const QString text = pane->text();
+            QVERIFY(text.size() <= 70);
+            QVERIFY(text.startsWith(QStringLiteral("-^&-^\r\nentry-%1\r\n").arg(i, 3, 10, QLatin1Char('0'))));
+            QVERIFY(text.endsWith("\r\n-^&-^\r\n"));
+            // Every entry left is whole: delimiter line, text, break.
+            const QStringList parts = text.split("-^&-^\r\n");
+            for (int p = 1; p + 1 < parts.size(); ++p)
+                QVERIFY2(QRegularExpression("^entry-\\d{3}\r\n$").match(parts[p]).hasMatch(), qPrintable(parts[p]));
+        }
+        // 70 positions hold the start-up line and three entries of 18.
+        QCOMPARE(pane->text(), "-^&-^\r\nentry-011\r\n-^&-^\r\nentry-010\r\n-^&-^\r\nentry-009\r\n-^&-^\r\n");
+        QCOMPARE(slotItems.popup[0], "entry-011(&0)");
+        QCOMPARE(slotItems.popup[2], "entry-009(&2)");
+    }
+
+    void textLargerThanCapacityIsCutOnACharacterBoundary_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        // Capacity 30: 7 for the delimiter line above, 2 for the break after,
+        // 7 for the last delimiter line: 14 positions for the text.
+        QTest::newRow("plain") << QString(40, 'x') << QString(14, 'x');
+        QTest::newRow("pair at the cut") << QString(13, 'a') + QString::fromUtf8("😀tail")
+                                         << QString(13, 'a');
+        QTest::newRow("break at the cut") << QString(13, 'b') + "\r\nmore" << QString(13, 'b');
+    }
+    void textLargerThanCapacityIsCutOnACharacterBoundary()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        pane->setMaxLength(30);
+        copy("old");
+        copy(text);
+        QCOMPARE(pane->text(), "-^&-^\r\n" + kept + "\r\n-^&-^\r\n");
+    }
+
+    void realCapacityKeepsTakingCopies()
+    {
+        const QString entry = QStringLiteral("-^&-^\r\n%1\r\n").arg(QString(50, 'e'));
+        QString full;
+        full.reserve(10000000);
+        while (full.size() + entry.size() + 7 <= 10000000)
+            full += entry;
+        full += "-^&-^\r\n";
+        pane->setText(full);
+        const int before = pane->textLength();
+        copy(QString(100, 'n'));
+        QVERIFY(pane->textLength() <= 10000000);
+        QVERIFY(pane->textLength() > before - 300);
+        QVERIFY(pane->text().startsWith("-^&-^\r\n" + QString(100, 'n') + "\r\n" + entry));
+        QVERIFY(pane->text().endsWith(entry + "-^&-^\r\n"));
     }
 
     void noDelimiterSelectsNothing()
