@@ -40,10 +40,15 @@ QString MemoryTextControl::selText() const
 
 void MemoryTextControl::setSelText(const QString& text)
 {
+    // A selection boundary between the CR and the LF of a break replaces no
+    // half of it: the break stays whole, as in the widget's document.
+    int start = m_selStart;
+    int end = m_selStart + m_selLength;
+    textlimits::visibleRange(m_text, start, end);
     const QString insert = textlimits::fitToCapacity(linebreaks::toCrLf(text), textLength(),
-                                                     m_selLength, m_maxLength);
-    m_text.replace(m_selStart, m_selLength, insert);
-    m_selStart += int(insert.size());
+                                                     end - start, m_maxLength);
+    m_text.replace(start, end - start, insert);
+    m_selStart = start + int(insert.size());
     m_selLength = 0;
 }
 
