@@ -3,8 +3,23 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QStringList>
 
 #include "linebreaks.h"
+
+namespace {
+const QString utf8Text = QStringLiteral("text/plain;charset=utf-8");
+const QString plainText = QStringLiteral("text/plain");
+} // namespace
+
+QString QtClipboard::textFormat(const QStringList& formats)
+{
+    if (formats.contains(utf8Text))
+        return utf8Text;
+    if (formats.contains(plainText))
+        return plainText;
+    return {};
+}
 
 ClipboardContent QtClipboard::read()
 {
@@ -12,12 +27,23 @@ ClipboardContent QtClipboard::read()
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data)
         return content;
-    content.secret = isSecret(*data);
+    // One request to the owner; Qt keeps the answer until the next change.
+    const QStringList formats = data->formats();
+    if (formats.isEmpty())
+        return content;
+    content.secret = isSecret(*data, formats);
     if (content.secret)
         return content;
-    content.hasText = data->hasText();
-    if (content.hasText)
-        content.text = data->text();
+    const QString format = textFormat(formats);
+    if (format.isEmpty())
+        return content;
+    // One more request, for the text alone. QMimeData::text() would try a
+    // second format when the first gives nothing: another full wait on an
+    // owner that does not answer. Qt hands "text/plain" over as UTF-8,
+    // converted from whatever encoding the owner used.
+    const QByteArray bytes = data->data(format);
+    content.hasText = true;
+    content.text = QString::fromUtf8(bytes);
     return content;
 }
 
@@ -27,7 +53,7 @@ void QtClipboard::writeText(const QString& text)
     QGuiApplication::clipboard()->setText(linebreaks::toLf(text), QClipboard::Clipboard);
 }
 
-bool QtClipboard::isSecret(const QMimeData&) const
+bool QtClipboard::isSecret(const QMimeData&, const QStringList&) const
 {
     return false;
 }

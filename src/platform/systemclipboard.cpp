@@ -15,12 +15,10 @@ QString windowsFormat(const char* name)
 
 } // namespace
 
-bool SystemClipboard::isSecret(const QMimeData& data) const
+bool SystemClipboard::isSecret(const QMimeData& data, const QStringList& formats) const
 {
-    // The list of formats is read once; each value asked for is another
-    // round trip to the clipboard's owner.
-    const QStringList formats = data.formats();
-
+    // Each value asked for is another round trip to the clipboard's owner:
+    // only a marker that the list offers is read.
     // KDE's convention, followed by the password managers on Linux.
     const QString passwordHint = QStringLiteral("x-kde-passwordManagerHint");
     if (formats.contains(passwordHint) && data.data(passwordHint) == "secret")

@@ -6,5 +6,5 @@
 // (a password manager's copy is read as secret and its text is not taken).
 class SystemClipboard : public QtClipboard {
 protected:
-    bool isSecret(const QMimeData& data) const override;
+    bool isSecret(const QMimeData& data, const QStringList& formats) const override;
 };
