@@ -6,6 +6,7 @@
 #include "platform/desktop.h"
 #include "platform/errorreport.h"
 #include "platform/trayicon.h"
+#include "singleinstance.h"
 #include "tform1.h"
 
 namespace {
@@ -27,6 +28,15 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     resetProgramState();
 
+    // One capturing instance per desktop session: a second start shows the
+    // running one's window instead.
+    SingleInstance instance(qEnvironmentVariable("DISPLAY", QStringLiteral("default")));
+    if (!instance.claim()) {
+        if (!instance.askToShow())
+            std::fprintf(stderr, "snipperhold: already running, but it did not answer\n");
+        return 0;
+    }
+
     const std::unique_ptr<Desktop> desktop = desktop::create();
     if (!TrayIcon::waitForSystemTray(trayWaitMs)) {
         showStandardError(QStringLiteral("タスクトレイに登録できません"));
@@ -35,6 +45,8 @@ int main(int argc, char* argv[])
 
     TForm1 form(*desktop);
     Form1 = &form;
+    QObject::connect(&instance, &SingleInstance::showRequested, &form,
+                     [&form] { guarded([&form] { form.talDblClick(); }); });
     form.show();
     const int result = app.exec();
     Form1 = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <csignal>
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -85,6 +87,13 @@ public:
             return QString::fromLatin1(id);
         }
         return {};
+    }
+
+    // Ends the program as a crash would, leaving its lock behind.
+    void killHard()
+    {
+        ::kill(pid_t(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(3000);
     }
 
     void kill()

@@ -270,6 +270,86 @@ private slots:
         QVERIFY(xdotool({"key", "Escape"}));
     }
 
+    void secondStartShowsTheRunningInstanceAndEnds()
+    {
+        QByteArray tray("Minimize=true\r\n");
+        startProgram(&tray);
+        QVERIFY(app->mainWindow(true).isEmpty());
+        const int from = app->lineCount();
+        ProgramRun second(*x);
+        QVERIFY(second.start());
+        QVERIFY(second.waitForExit(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(app->waitForLog("restored from the tray", from) >= 0);
+        QTRY_VERIFY(!app->mainWindow(true).isEmpty());
+        QVERIFY(app->running());
+
+        // A lock left by a killed instance does not block the next start.
+        app->killHard();
+        app = std::make_unique<ProgramRun>(*x);
+        QVERIFY(app->start());
+        QVERIFY2(app->waitForLog("first tick", 0, 8000) >= 0, qPrintable(app->lines().join('\n')));
+        copyElsewhere("after a crash");
+    }
+
+    // Each tool window opened from the hotkey popup, used, and its copy
+    // button: the copied text becomes the newest history entry.
+    void toolWindowsFromThePopupCopyIntoTheHistory()
+    {
+        QByteArray tray("Minimize=true\r\n");
+        startProgram(&tray);
+        auto openFromPopup = [&](const char* key, const QString& title, QString& window) {
+            const int from = app->lineCount();
+            QVERIFY(xdotool({"mousemove", "100", "100"}));
+            QVERIFY(xdotool({"key", "ctrl", "shift"}));
+            QVERIFY(app->waitForLog("hotkey popup", from) >= 0);
+            QTest::qWait(200);
+            QVERIFY(xdotool({"key", key}));
+            QByteArray id;
+            for (int i = 0; i < 100 && id.trimmed().isEmpty(); ++i) {
+                QTest::qWait(50);
+                xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}, &id);
+            }
+            window = QString::fromLatin1(id.trimmed());
+        };
+        auto click = [&](const QString& window, int cx, int cy) {
+            QVERIFY(xdotool({"mousemove", "--window", window, QString::number(cx), QString::number(cy), "click", "1"}));
+            QTest::qWait(150);
+        };
+
+        QString increment;
+        openFromPopup("i", "インクリメントウィンドウ", increment);
+        QVERIFY(!increment.isEmpty());
+        click(increment, 60, 176); // in1
+        QVERIFY(xdotool({"type", "row"}));
+        click(increment, 368, 313); // 作成
+        int from = app->lineCount();
+        click(increment, 468, 313); // コピー
+        QVERIFY2(app->waitForLog("captured", from) >= 0, qPrintable(app->lines().join('\n')));
+        QCOMPARE(lastSlotOneLabel(), "row;\r\n(&0)");
+        QCOMPARE(x->clipboard(), QByteArray("row;\n"));
+        x->screenshot(QDir::temp().filePath("snipperhold-increment-e2e.png"));
+        QVERIFY(x->run(QStringLiteral(WMDELETE_BINARY), {increment}));
+
+        QString indent;
+        openFromPopup("o", "インデントあわせウィンドウ", indent);
+        QVERIFY(!indent.isEmpty());
+        click(indent, 140, 100); // memo
+        QVERIFY(xdotool({"type", "{"}));
+        QVERIFY(xdotool({"key", "Return"}));
+        QVERIFY(xdotool({"type", "x;"}));
+        QVERIFY(xdotool({"key", "Return"}));
+        QVERIFY(xdotool({"type", "}"}));
+        click(indent, 144, 404); // スペース・タブの挿入
+        from = app->lineCount();
+        click(indent, 244, 378); // コピー
+        QVERIFY2(app->waitForLog("captured", from) >= 0, qPrintable(app->lines().join('\n')));
+        QCOMPARE(lastSlotOneLabel(), "{\r\n\tx;\r\n}\r\n(&0)");
+        QVERIFY(x->run(QStringLiteral(WMDELETE_BINARY), {indent}));
+        QTest::qWait(300);
+        QVERIFY(app->running());
+    }
+
     void everyExitPathWritesTheSettings_data()
     {
         QTest::addColumn<QString>("how");

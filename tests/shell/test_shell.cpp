@@ -19,6 +19,8 @@
 #include "shell/settingsfile.h"
 #include "shell/slotactions.h"
 #include "shell/tform1.h"
+#include "tools/increment/incrementwindow.h"
+#include "tools/indent/indentwindow.h"
 #include "support/messageboxcatcher.h"
 #include "support/scripteddesktop.h"
 
@@ -465,6 +467,53 @@ private slots:
         form->Exit1->trigger();
         QCOMPARE(boxes.texts(), QStringList{"ファイル Snipperhold.ini を作成できません."});
         QCOMPARE(ended, 1);
+    }
+
+    // Tool windows are modal, made fresh for each opening and destroyed after;
+    // the popup item of an open one is disabled, the other kind can open on top.
+    void toolWindowsOpenOneAtATimePerKind()
+    {
+        QStringList seen;
+        auto state = [&](const QString& when) {
+            seen << QStringLiteral("%1: inc %2, indent %3, sub_f %4, s_f %5")
+                        .arg(when)
+                        .arg(form->inc->isEnabled())
+                        .arg(form->indent->isEnabled())
+                        .arg(sub_f && sub_f->isVisible())
+                        .arg(s_f && s_f->isVisible());
+        };
+        QTimer::singleShot(100, form.get(), [&] {
+            state("increment open");
+            QTimer::singleShot(100, form.get(), [&] {
+                state("indent on top");
+                s_f->reject();
+            });
+            form->indent->trigger(); // returns when the indent window closes
+            state("indent closed");
+            sub_f->reject();
+        });
+        form->inc->trigger();
+        state("both closed");
+        QCOMPARE(seen, (QStringList{"increment open: inc 0, indent 1, sub_f 1, s_f 0",
+                                    "indent on top: inc 0, indent 0, sub_f 1, s_f 1",
+                                    "indent closed: inc 0, indent 1, sub_f 1, s_f 0",
+                                    "both closed: inc 1, indent 1, sub_f 0, s_f 0"}));
+        // Each window was destroyed when it closed.
+        QCOMPARE(form->findChildren<Tsub_f*>().size(), 0);
+        QCOMPARE(form->findChildren<Ts_f*>().size(), 0);
+    }
+
+    void quitWhileToolWindowIsOpenEndsCleanly()
+    {
+        QTimer::singleShot(100, form.get(), [this] {
+            QVERIFY(s_f && s_f->isVisible());
+            form->Exit1->trigger();
+        });
+        form->N6->trigger();
+        QCOMPARE(ended, 1);
+        QVERIFY(!s_f);
+        QVERIFY(form->indent->isEnabled());
+        QCOMPARE(readFile("Snipperhold.ini"), QByteArray("Minimize=true\r\n"));
     }
 
     void saisyouTogglesInMemory()

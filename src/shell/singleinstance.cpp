@@ -1,0 +1,92 @@
+#include "singleinstance.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+const QByteArray showRequest = QByteArrayLiteral("show\n");
+const QByteArray answer = QByteArrayLiteral("ok\n");
+constexpr int answerTimeoutMs = 3000;
+
+QString instanceName(const QString& session)
+{
+    QString user = qEnvironmentVariable("USER", QStringLiteral("user"));
+    QString name = QStringLiteral("snipperhold-%1-%2").arg(user, session);
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    return name;
+}
+
+QString lockPath(const QString& name)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return QDir(folder).filePath(name + QStringLiteral(".lock"));
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString& session, QObject* parent)
+    : QObject(parent), m_name(instanceName(session)), m_lock(lockPath(m_name))
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server)
+        m_server->close();
+}
+
+bool SingleInstance::claim()
+{
+    // A lock whose process is gone counts as stale and is taken over.
+    if (!m_lock.tryLock(0))
+        return false;
+    // The socket of a killed instance may still be there.
+    QLocalServer::removeServer(m_name);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* peer = m_server->nextPendingConnection()) {
+            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
+                if (!peer->canReadLine())
+                    return;
+                if (peer->readLine() == showRequest) {
+                    peer->write(answer);
+                    peer->flush();
+                    emit showRequested();
+                }
+                peer->disconnectFromServer();
+            });
+        }
+    });
+    m_server->listen(m_name);
+    return true;
+}
+
+bool SingleInstance::askToShow()
+{
+    // The running instance may be starting up: give it a moment to listen.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < answerTimeoutMs) {
+        QLocalSocket socket;
+        socket.connectToServer(m_name);
+        if (socket.waitForConnected(500)) {
+            socket.write(showRequest);
+            socket.flush();
+            if (socket.waitForReadyRead(answerTimeoutMs) && socket.readLine() == answer)
+                return true;
+            return false;
+        }
+        QThread::msleep(100);
+    }
+    return false;
+}
