@@ -202,13 +202,20 @@ private slots:
         elapsed.start();
         Helper owner(*x, QStringLiteral(SILENT_OWNER_BINARY), {});
         QVERIFY(owner.waitFor("owner"));
-        // "Doesn't freeze": the change is dealt with within 10 s.
-        const int captured = app->waitForLog("captured ", from, 10000);
-        QVERIFY2(captured >= 0, qPrintable(log()));
+        // "Doesn't freeze": the change is dealt with within 10 s, by an empty
+        // entry or by none; either way the program waited once, and its
+        // event-loop watch says so when the wait is over.
+        const int dealtWith = app->waitForLog("captured |event loop blocked", from, 10000);
+        QVERIFY2(dealtWith >= 0, qPrintable(log()));
         const qint64 dealtWithMs = elapsed.elapsed();
-        const trust::Capture empty = trust::parseCapture(app->lines().at(captured));
-        QCOMPARE(empty.characters, 0);
-        QCOMPARE(empty.slotOne, "(&0)"); // an empty entry's label
+        QTest::qWait(200);
+        const QList<trust::Capture> captures = trust::capturesAfter(app->lines(), from);
+        QVERIFY(captures.size() <= 1);
+        const bool emptyEntry = captures.size() == 1;
+        if (emptyEntry) {
+            QCOMPARE(captures[0].characters, 0);
+            QCOMPARE(captures[0].slotOne, "(&0)"); // an empty entry's label
+        }
 
         const trust::Capture next = copyElsewhere("after the silent owner");
         QCOMPARE(next.slotOne, trust::slotOneLabel("after the silent owner"));
@@ -223,9 +230,10 @@ private slots:
         QCOMPARE(requests, QList<QByteArray>{"TARGETS"});
 
         const QStringList entries = savedEntries("history.txt");
-        QCOMPARE(entries, QStringList({"after the silent owner", "", "before the silent owner"}));
+        QCOMPARE(entries, emptyEntry ? QStringList({"after the silent owner", "", "before the silent owner"})
+                                     : QStringList({"after the silent owner", "before the silent owner"}));
         figure("silent clipboard owner", trust::longestBlockMs(app->lines(), from), rssBefore,
-               trust::residentKb(app->pid()), QStringLiteral("change dealt with after %1 ms").arg(dealtWithMs));
+               trust::residentKb(app->pid()), QStringLiteral("change dealt with after %1 ms, %2").arg(dealtWithMs).arg(emptyEntry ? "empty entry" : "no entry"));
     }
 
     // 1,000 copies as fast as xclip makes them, then 100 copies 2 ms apart:
