@@ -237,7 +237,7 @@ check_autostart() {
 # ---- the Debian package ------------------------------------------------------
 
 check_deb() {
-  need cpack dpkg-deb dpkg-shlibdeps readelf
+  need cpack dpkg-deb dpkg-shlibdeps readelf objdump ldconfig
   local dir deb contents path field depends size
   dir=$(fresh_dir deb)
   if ! cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$dir" >"$dir/cpack.log" 2>&1; then
@@ -274,20 +274,29 @@ check_deb() {
   [ "$(dpkg-deb --field "$deb" Section)" = "utils" ] || fail "Section field"
   [ -n "$(dpkg-deb --field "$deb" Maintainer)" ] || fail "no Maintainer"
   [ "$(dpkg-deb --field "$deb" Description | sed -n 2p)" != "" ] || fail "no long description"
-  # Computed from the binary: the C library and the Qt libraries it links.
+  # Computed from the binary: the package of every library it links.
   depends=$(dpkg-deb --field "$deb" Depends)
   echo "Depends: $depends"
-  for field in 'libc6 (>=' 'libqt6widgets6' 'libqt6gui6' 'libqt6core6' 'libx11-6' 'libxi6' 'libxtst6'; do
-    grep -qF "$field" <<<"$depends" || fail "Depends lacks $field"
+  mkdir -p "$dir/unpacked"
+  dpkg-deb -x "$deb" "$dir/unpacked"
+  local soname lib owner count=0
+  for soname in $(objdump -p "$dir/unpacked/usr/bin/snipperhold" | awk '$1 == "NEEDED" { print $2 }'); do
+    lib=$(ldconfig -p | awk -v so="$soname" '$1 == so { print $NF; exit }')
+    [ -n "$lib" ] || { fail "$soname is not on this machine"; continue; }
+    owner=$(dpkg -S "$(readlink -f "$lib")" 2>/dev/null | head -n1 | cut -d: -f1) || true
+    [ -n "$owner" ] || owner=$(dpkg -S "$lib" 2>/dev/null | head -n1 | cut -d: -f1) || true
+    [ -n "$owner" ] || { fail "no package owns $lib"; continue; }
+    sed 's/, */\n/g' <<<"$depends" | awk '{ print $1 }' | grep -qxF "$owner" \
+      || fail "Depends lacks $owner (for $soname)"
+    count=$((count + 1))
   done
+  [ "$count" -ge 3 ] || fail "only $count linked libraries found"
   # The desktop's own tray serves: no tray host is forced.
   grep -qiE 'trayer|tray|appindicator' <<<"$depends$(dpkg-deb --field "$deb" Pre-Depends)" \
     && fail "a tray host is a dependency"
   pass "control fields"
 
   # The binary as packaged: stripped of its debugging sections.
-  mkdir -p "$dir/unpacked"
-  dpkg-deb -x "$deb" "$dir/unpacked"
   if readelf -S "$dir/unpacked/usr/bin/snipperhold" | grep -qE '\.debug_|\.symtab'; then
     fail "the packaged binary is not stripped"
   else
