@@ -213,8 +213,10 @@ QStringList run(const Script& script, TextControl& pane, FakeClipboard& clipboar
         case Kind::Burst:
             if (op.kind == Kind::CaptureNoText)
                 clipboard.clear();
-            else
-                clipboard.content = {true, op.text, op.kind == Kind::CaptureSecret};
+            else {
+                clipboard.setText(op.text);
+                clipboard.content.secret = op.kind == Kind::CaptureSecret;
+            }
             capture.clipChange();
             if (op.kind == Kind::Burst)
                 capture.clipChange();

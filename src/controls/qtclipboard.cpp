@@ -31,6 +31,7 @@ ClipboardContent QtClipboard::read()
     const QStringList formats = data->formats();
     if (formats.isEmpty())
         return content;
+    content.present = true;
     content.secret = isSecret(*data, formats);
     if (content.secret)
         return content;

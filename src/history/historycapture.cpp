@@ -51,19 +51,18 @@ void HistoryCapture::capture()
         qCDebug(lcCapture) << "secret data not recorded";
         return;
     }
-    const QString entry = history::makeRoomForEntry(m_pane, content.text);
-    if (content.hasText)
-        content.text = entry;
+    if (!content.present) {
+        qCDebug(lcCapture) << "nothing on the clipboard: its owner has gone or did not answer";
+        return;
+    }
+    const QString entry = history::makeRoomForEntry(m_pane, content.hasText ? content.text : QString());
 
+    // The new entry goes in front of the buffer in one edit: the delimiter
+    // line, the clipboard's text and the break that closes the entry. One
+    // edit lays out a long line once instead of once per piece.
     m_pane.setFocus();
     m_pane.setSelStart(0);
-    m_pane.setSelText(linebreaks::crlf);
-    m_pane.setSelStart(0);
-    m_pane.pasteContent(content);
-    m_pane.setSelStart(0);
-    m_pane.setSelText(linebreaks::crlf);
-    m_pane.setSelStart(0);
-    m_pane.setSelText(history::delimiter);
+    m_pane.setSelText(history::delimiter + linebreaks::crlf + entry + linebreaks::crlf);
 
     captureSlot = captureSlot + 1;
     const qint32 c = captureSlot;
@@ -76,7 +75,7 @@ void HistoryCapture::capture()
     for (int k = 0; k <= last; ++k)
         history::relabelSlot(m_pane, m_slots, k);
     history::copyCaptions(m_slots, last);
-    qCDebug(lcCapture).noquote() << "captured" << content.text.size() << "characters in"
+    qCDebug(lcCapture).noquote() << "captured" << entry.size() << "characters in"
                                  << elapsed.nsecsElapsed() / 1000 << "us; pane holds"
                                  << m_pane.textLength() << "; slot 1:"
                                  << m_slots.caption(SlotItems::Menu::Popup, 0).toUtf8().toPercentEncoding(" ()&.");

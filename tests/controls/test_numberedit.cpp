@@ -425,7 +425,7 @@ void NumberEditTest::paste()
     QFETCH(int, beeps);
     field().setText(text);
     field().end(false);
-    m_clipboard.content = {hasText, clipboardText, false};
+    m_clipboard.content = {true, hasText, clipboardText, false};
     QTest::keyClick(&field(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(field().text(), expected);
     QCOMPARE(m_beeps, beeps);

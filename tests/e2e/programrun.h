@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -30,7 +31,10 @@ public:
         env.insert("LANG", "C.UTF-8");
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(m_dir.path());
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        // The log goes to a file, so a test that does not read it for a while
+        // never leaves the program blocked on a full pipe.
+        m_process.setStandardErrorFile(m_dir.filePath("stderr.log"));
+        m_log.setFileName(m_dir.filePath("stderr.log"));
         m_process.start(QStringLiteral(SNIPPERHOLD_BINARY), {});
         return m_process.waitForStarted(5000);
     }
@@ -107,8 +111,9 @@ public:
 private:
     void collect()
     {
-        m_process.waitForReadyRead(0);
-        m_buffer += m_process.readAllStandardError();
+        if (!m_log.isOpen() && !m_log.open(QIODevice::ReadOnly))
+            return;
+        m_buffer += m_log.readAll();
         qsizetype end;
         while ((end = m_buffer.indexOf('\n')) >= 0) {
             m_lines << QString::fromUtf8(m_buffer.left(end));
@@ -119,6 +124,7 @@ private:
     XvfbSession& m_session;
     QTemporaryDir m_dir;
     QProcess m_process;
+    QFile m_log;
     QByteArray m_buffer;
     QStringList m_lines;
 };

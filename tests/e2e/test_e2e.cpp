@@ -62,13 +62,15 @@ private:
         }
         return {};
     }
-    // Ctrl, then Shift, as the user makes the gesture.
+    // Ctrl held, then Shift pressed, then Ctrl let go first: the first tick
+    // after Ctrl's release sees Shift whenever that tick comes.
     void hotkeyGesture()
     {
         QVERIFY(xdotool({"keydown", "ctrl"}));
         QTest::qWait(250);
+        QVERIFY(xdotool({"keydown", "shift"}));
         QVERIFY(xdotool({"keyup", "ctrl"}));
-        QVERIFY(xdotool({"key", "shift"}));
+        QVERIFY(xdotool({"keyup", "shift"}));
     }
 
 private slots:

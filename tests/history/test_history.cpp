@@ -231,12 +231,23 @@ private slots:
     {
         copy("visible");
         const QString before = pane->text();
-        clipboard.content = {false, QString(), true};
+        clipboard.content = {true, false, QString(), true};
         captureNow();
         QCOMPARE(pane->text(), before);
         QCOMPARE(captureSlot, 0);
         copy("next");
         QCOMPARE(slotItems.popup[0], "next(&0)");
+    }
+
+    void clipboardWithoutOwnerIsNoCopy()
+    {
+        copy("kept");
+        const QString before = pane->text();
+        clipboard.lose();
+        captureNow();
+        QCOMPARE(pane->text(), before);
+        QCOMPARE(captureSlot, 0);
+        QVERIFY(!captureArmed);
     }
 
     // The user may edit the pane into any shape; the addressing then works

@@ -282,7 +282,7 @@ void TestPlatformCommon::secretMarker()
     if (!hintFormat.isEmpty())
         data.setData(hintFormat, hintValue);
     SecretProbe probe;
-    QCOMPARE(probe.isSecret(data), secret);
+    QCOMPARE(probe.isSecret(data, data.formats()), secret);
 }
 
 void TestPlatformCommon::secretDataIsReadWithoutText()

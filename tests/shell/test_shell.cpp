@@ -85,6 +85,37 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Snipperhold.ini"});
     }
 
+    // The file is read in pieces only as far as the answer; a line cut
+    // between two pieces must read as one.
+    void loadReadsLinesAcrossPieces_data()
+    {
+        QTest::addColumn<int>("filler");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<bool>("minimize");
+        for (int filler : {0, 65530, 65536, 65540, 200000}) {
+            const QByteArray name = QByteArray::number(filler);
+            QTest::newRow(name + " then on") << filler << QByteArray("\r\nMinimize=true\r\n") << true;
+            QTest::newRow(name + " then off") << filler << QByteArray("\r\nMinimize=truex") << false;
+            QTest::newRow(name + " then NUL") << filler << QByteArray("\0\r\nMinimize=true", 17) << false;
+            QTest::newRow(name + " lone CRs") << filler << QByteArray("\rMinimize=true\rMinimize=false") << true;
+        }
+    }
+    void loadReadsLinesAcrossPieces()
+    {
+        QFETCH(int, filler);
+        QFETCH(QByteArray, tail);
+        QFETCH(bool, minimize);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Snipperhold.ini");
+        QByteArray bytes(filler, 'f');
+        bytes += tail;
+        writeFile(path, bytes);
+        const settingsfile::LoadResult result = settingsfile::load(path);
+        QCOMPARE(result.status, settingsfile::LoadStatus::Loaded);
+        QCOMPARE(result.minimize, minimize);
+        QCOMPARE(result.minimize, settingsfile::parseMinimize(bytes));
+    }
+
     void loadTellsMissingFromUnreadable()
     {
         QTemporaryDir dir;

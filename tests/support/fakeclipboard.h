@@ -9,8 +9,11 @@ public:
     int reads = 0;
     int writes = 0;
 
-    void setText(const QString& text) { content = {true, text, false}; }
-    void clear() { content = {}; }
+    void setText(const QString& text) { content = {true, true, text, false}; }
+    // Data without text (a picture, files).
+    void clear() { content = {true, false, QString(), false}; }
+    // Nobody holds the clipboard any more.
+    void lose() { content = {}; }
 
     ClipboardContent read() override
     {
@@ -20,6 +23,6 @@ public:
     void writeText(const QString& text) override
     {
         ++writes;
-        content = {true, text, false};
+        content = {true, true, text, false};
     }
 };

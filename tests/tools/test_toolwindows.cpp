@@ -577,7 +577,7 @@ void IndentWindowTest::pasteReplacesTheWholeMemo()
     QFETCH(QString, memoAfter);
     w->memo->setPlainText(QStringLiteral("old text\nsecond line"));
     w->memoText().setSelStart(5);
-    m_clipboard.content = {hasText, clipboardText, false};
+    m_clipboard.content = {true, hasText, clipboardText, false};
 
     QTest::mouseClick(w->Button1, Qt::LeftButton);
     QCOMPARE(w->memoText().text(), memoAfter);
