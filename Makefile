@@ -1,5 +1,7 @@
 # Two entry points: `make run` builds and starts Snipperhold, `make test`
-# builds and runs every test. Both install missing Debian packages first.
+# builds and runs every test: the suite as released, the same suite built with
+# AddressSanitizer and UBSan, then every fuzz target for 20 s. Both install
+# missing Debian packages first.
 .PHONY: run test build
 
 run:
@@ -13,3 +15,9 @@ test:
 	cmake --preset default -DSNIPPERHOLD_TESTS=ON -DSNIPPERHOLD_BENCH=ON
 	cmake --build --preset default -j2
 	ctest --preset default
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j2
+	ctest --preset asan
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j2
+	bash fuzz/run.sh 20

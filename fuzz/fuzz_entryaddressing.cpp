@@ -45,6 +45,7 @@ enum class Kind {
     Paste,
     Copy,
     Suppress, // toggles the suppression of captures
+    CaptureLost, // nobody holds the clipboard any more: no copy
     Count_,
 };
 
@@ -250,6 +251,11 @@ QStringList run(const Script& script, TextControl& pane, FakeClipboard& clipboar
         case Kind::Suppress:
             captureSuppressed = !captureSuppressed;
             break;
+        case Kind::CaptureLost:
+            clipboard.lose();
+            capture.clipChange();
+            capture.tick();
+            break;
         case Kind::Count_:
             break;
         }
@@ -262,9 +268,10 @@ QStringList run(const Script& script, TextControl& pane, FakeClipboard& clipboar
         const qint32 captures = captureSlot - slotBefore;
         FUZZ_CHECK(captures >= 0);
         if (captures == 0 && (op.kind == Kind::Capture || op.kind == Kind::CaptureNoText
-                              || op.kind == Kind::CaptureSecret || op.kind == Kind::Burst))
+                              || op.kind == Kind::CaptureSecret || op.kind == Kind::Burst
+                              || op.kind == Kind::CaptureLost))
             FUZZ_CHECK(pane.text() == textBefore);
-        if (op.kind == Kind::CaptureSecret)
+        if (op.kind == Kind::CaptureSecret || op.kind == Kind::CaptureLost)
             FUZZ_CHECK(captures == 0);
         const QString captured = clipboard.content.hasText ? clipboard.content.text : QString();
         for (qint32 i = 0; i < captures; ++i)

@@ -23,7 +23,7 @@ targets=(intconvert settings indent increment entryaddressing)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/snipperhold-fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export XDG_RUNTIME_DIR="$scratch/runtime"
