@@ -173,14 +173,25 @@ void TForm1::buildMenus()
     SelectAll1 = pop2->addAction(QStringLiteral("すべて選択(&A)"));
     SelectAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
 
-    savedia = new QFileDialog(this);
-    savedia->setOption(QFileDialog::DontUseNativeDialog);
-    savedia->setOption(QFileDialog::DontConfirmOverwrite);
-    savedia->setAcceptMode(QFileDialog::AcceptSave);
-    savedia->setFileMode(QFileDialog::AnyFile);
-    savedia->setDefaultSuffix(QStringLiteral("txt"));
-    savedia->setNameFilters(
-        {QStringLiteral("テキストファイル(*.txt)"), QStringLiteral("すべてのファイル(*.*)")});
+    // The save dialog is made when it is first needed: building it loads
+    // the file-system model and icons, a cost the program should not carry
+    // from start-up.
+    savedia = nullptr;
+}
+
+QFileDialog* TForm1::saveDialog()
+{
+    if (!savedia) {
+        savedia = new QFileDialog(this);
+        savedia->setOption(QFileDialog::DontUseNativeDialog);
+        savedia->setOption(QFileDialog::DontConfirmOverwrite);
+        savedia->setAcceptMode(QFileDialog::AcceptSave);
+        savedia->setFileMode(QFileDialog::AnyFile);
+        savedia->setDefaultSuffix(QStringLiteral("txt"));
+        savedia->setNameFilters(
+            {QStringLiteral("テキストファイル(*.txt)"), QStringLiteral("すべてのファイル(*.*)")});
+    }
+    return savedia;
 }
 
 void TForm1::bindHandlers()
@@ -377,9 +388,10 @@ void TForm1::C1Click()
 
 void TForm1::S2Click()
 {
-    if (savedia->exec() != QDialog::Accepted || savedia->selectedFiles().isEmpty())
+    QFileDialog* dialog = saveDialog();
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    const QString path = savedia->selectedFiles().constFirst();
+    const QString path = dialog->selectedFiles().constFirst();
     // Saved as lines: every line, the last one included, ends with CR LF.
     QString text = m_pane->text();
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))

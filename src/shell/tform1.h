@@ -61,7 +61,7 @@ public:
     QAction* N4;
     QAction* SelectAll1;
     QAction* S2;
-    QFileDialog* savedia;
+    QFileDialog* savedia; // made on first use
     QAction* cl;
     QAction* N5;
     QMenu* S3;
@@ -122,6 +122,7 @@ protected:
 
 private:
     void buildMenus();
+    QFileDialog* saveDialog();
     void bindHandlers();
     void recall(int k);
     void firstTickWork();

@@ -171,7 +171,7 @@ private:
     {
         auto* poll = new QTimer(form.get());
         connect(poll, &QTimer::timeout, form.get(), [this, path, poll] {
-            if (!form->savedia->isVisible())
+            if (!form->savedia || !form->savedia->isVisible())
                 return;
             poll->deleteLater();
             auto* name = form->savedia->findChild<QLineEdit*>("fileNameEdit");
