@@ -98,27 +98,25 @@ int PlainTextPane::pairSafe(int contractPosition) const
     return contractPosition;
 }
 
-void PlainTextPane::documentRange(int start, int length, int& docStart, int& docEnd) const
+QTextCursor PlainTextPane::documentCursor(int start, int length) const
 {
     const DocPosition from = toDocument(start);
     const DocPosition to = toDocument(start + length);
     // A range starting inside a break shows from the next line on.
-    docStart = from.betweenCrAndLf ? from.position + 1 : from.position;
-    docEnd = std::max(to.position, docStart);
+    const int docStart = from.betweenCrAndLf ? from.position + 1 : from.position;
+    QTextCursor cursor(m_widget->document());
+    cursor.setPosition(docStart);
+    cursor.setPosition(std::max(to.position, docStart), QTextCursor::KeepAnchor);
+    return cursor;
 }
 
 void PlainTextPane::select(int start, int length)
 {
-    int docStart = 0;
-    int docEnd = 0;
-    documentRange(start, length, docStart, docEnd);
-    QTextCursor cursor(m_widget->document());
-    cursor.setPosition(docStart);
-    cursor.setPosition(docEnd, QTextCursor::KeepAnchor);
+    const QTextCursor cursor = documentCursor(start, length);
     m_widget->setTextCursor(cursor);
     m_kept = {start, length};
-    m_keptAnchor = docStart;
-    m_keptCursor = docEnd;
+    m_keptAnchor = cursor.anchor();
+    m_keptCursor = cursor.position();
     m_keptEdits = m_edits;
 }
 
@@ -158,13 +156,7 @@ void PlainTextPane::setSelLength(int length)
 QString PlainTextPane::selText() const
 {
     const Selection sel = currentSelection();
-    int docStart = 0;
-    int docEnd = 0;
-    documentRange(sel.start, sel.length, docStart, docEnd);
-    QTextCursor cursor(m_widget->document());
-    cursor.setPosition(docStart);
-    cursor.setPosition(docEnd, QTextCursor::KeepAnchor);
-    return fromDocumentText(cursor.selectedText());
+    return fromDocumentText(documentCursor(sel.start, sel.length).selectedText());
 }
 
 void PlainTextPane::setSelText(const QString& text)
@@ -172,12 +164,7 @@ void PlainTextPane::setSelText(const QString& text)
     const Selection sel = currentSelection();
     const QString insert = textlimits::fitToCapacity(linebreaks::toCrLf(text), textLength(),
                                                      sel.length, m_maxLength);
-    int docStart = 0;
-    int docEnd = 0;
-    documentRange(sel.start, sel.length, docStart, docEnd);
-    QTextCursor cursor(m_widget->document());
-    cursor.setPosition(docStart);
-    cursor.setPosition(docEnd, QTextCursor::KeepAnchor);
+    QTextCursor cursor = documentCursor(sel.start, sel.length);
     cursor.insertText(toDocumentText(insert));
     select(toContract(cursor.position()), 0);
 }

@@ -6,6 +6,7 @@
 
 class QPlainTextEdit;
 class QTextBlock;
+class QTextCursor;
 
 // The text-control contract over a QPlainTextEdit. The document keeps one
 // block per line, so a block break (one document position) is CR LF, two
@@ -59,8 +60,9 @@ private:
     int pairSafe(int contractPosition) const;
     Selection currentSelection() const;
     void select(int start, int length);
-    // The document range that shows the contract range start .. start + length.
-    void documentRange(int start, int length, int& docStart, int& docEnd) const;
+    // A cursor selecting the document range that shows the contract range
+    // start .. start + length.
+    QTextCursor documentCursor(int start, int length) const;
 
     QPlainTextEdit* m_widget;
     ClipboardAccess& m_clipboard;
