@@ -1,6 +1,7 @@
 # Two entry points: `make run` builds and starts Snipperhold, `make test`
 # builds and runs every test: the suite as released, the same suite built with
-# AddressSanitizer and UBSan, then every fuzz target for 20 s. Both install
+# AddressSanitizer and UBSan (without the packaging checks, which are about
+# the release build), then every fuzz target for 20 s. Both install
 # missing Debian packages first.
 .PHONY: run test build
 
@@ -20,4 +21,4 @@ test:
 	ctest --preset asan
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j2
-	bash fuzz/run.sh 20
+	ctest --preset fuzz

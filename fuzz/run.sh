@@ -4,7 +4,9 @@
 # the run go to a scratch folder, which is removed afterwards, so the
 # repository stays as it is. A failing input is kept in <build>/fuzz-findings.
 #
-# Usage: fuzz/run.sh [--merge] [seconds per target]   (default 20)
+# Usage: fuzz/run.sh [--merge] [seconds per target [target ...]]
+#   seconds   default 20; targets default to all of them (names without
+#             the fuzz_ prefix, e.g. "indent"). CTest runs one target a test.
 #   --merge   add the inputs that reach new code to the committed corpus
 #             (minimised with libFuzzer's -merge=1); for developers, not CI.
 # FUZZ_BUILD names the build folder of the "fuzz" preset (default build-fuzz).
@@ -17,8 +19,12 @@ if [ "${1:-}" = "--merge" ]; then
   shift
 fi
 seconds=${1:-20}
+shift || true
 build=${FUZZ_BUILD:-$root/build-fuzz}
 targets=(intconvert settings indent increment entryaddressing)
+if [ $# -gt 0 ]; then
+  targets=("$@")
+fi
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/snipperhold-fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT

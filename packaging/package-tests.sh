@@ -206,7 +206,7 @@ check_autostart() {
     env -i HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CONFIG_DIRS="$dir/xdg" \
       PATH="$prefix/bin" /usr/bin/dex --autostart --dry-run 2>&1
   }
-  starts_program() { autostarted | grep -qx 'Executing command: snipperhold'; }
+  starts_program() { autostarted | grep -x 'Executing command: snipperhold' >/dev/null; }
 
   runs=$(autostarted)
   starts_program && fail "the program starts at log-in right after installing: $runs" \
@@ -263,7 +263,7 @@ check_deb() {
     grep -q " ./usr/share/icons/hicolor/${size}x${size}/apps/$APP_ID.png\$" <<<"$contents" \
       || fail "package lacks the ${size}x${size} icon"
   done
-  if grep -v ' root/root ' <<<"$contents" | grep -q .; then
+  if grep -v ' root/root ' <<<"$contents" | grep . >/dev/null; then
     fail "files not owned by root: $(grep -v ' root/root ' <<<"$contents")"
   fi
   grep -q ' ./etc/' <<<"$contents" && fail "package installs into /etc"
@@ -281,12 +281,14 @@ check_deb() {
   dpkg-deb -x "$deb" "$dir/unpacked"
   local soname lib owner count=0
   for soname in $(objdump -p "$dir/unpacked/usr/bin/snipperhold" | awk '$1 == "NEEDED" { print $2 }'); do
-    lib=$(ldconfig -p | awk -v so="$soname" '$1 == so { print $NF; exit }')
+    # awk reads to the end: leaving early would kill ldconfig with SIGPIPE,
+    # which pipefail turns into a silent exit.
+    lib=$(ldconfig -p | awk -v so="$soname" '$1 == so && lib == "" { lib = $NF } END { print lib }')
     [ -n "$lib" ] || { fail "$soname is not on this machine"; continue; }
     owner=$(dpkg -S "$(readlink -f "$lib")" 2>/dev/null | head -n1 | cut -d: -f1) || true
     [ -n "$owner" ] || owner=$(dpkg -S "$lib" 2>/dev/null | head -n1 | cut -d: -f1) || true
     [ -n "$owner" ] || { fail "no package owns $lib"; continue; }
-    sed 's/, */\n/g' <<<"$depends" | awk '{ print $1 }' | grep -qxF "$owner" \
+    sed 's/, */\n/g' <<<"$depends" | awk '{ print $1 }' | grep -xF "$owner" >/dev/null \
       || fail "Depends lacks $owner (for $soname)"
     count=$((count + 1))
   done
@@ -297,7 +299,7 @@ check_deb() {
   pass "control fields"
 
   # The binary as packaged: stripped of its debugging sections.
-  if readelf -S "$dir/unpacked/usr/bin/snipperhold" | grep -qE '\.debug_|\.symtab'; then
+  if readelf -S "$dir/unpacked/usr/bin/snipperhold" | grep -E '\.debug_|\.symtab' >/dev/null; then
     fail "the packaged binary is not stripped"
   else
     pass "stripped binary"
@@ -381,7 +383,7 @@ check_installed_run() {
 
   trayer --edge top --align right --widthtype request --height 24 --SetDockType true >/dev/null 2>"$dir/trayer.log" &
   tray_pid=$!
-  tray_shown() { xwininfo -name panel 2>/dev/null | grep -q IsViewable; }
+  tray_shown() { xwininfo -name panel 2>/dev/null | grep IsViewable >/dev/null; }
   until_ok 10 tray_shown || { fail "the tray host did not come up"; finish; }
 
   # The program as installed, in a folder of its own (its settings file is

@@ -5,12 +5,18 @@
 //                                  as KeePassXC and KDE make it on Linux
 //   copier rapid COUNT MS PREFIX   COUNT copies "PREFIX 1" .. "PREFIX COUNT",
 //                                  one every MS milliseconds
+//   copier file PATH               the text of the file PATH (UTF-8), for
+//                                  copies of several megabytes: Qt serves
+//                                  each requestor's incremental transfer on
+//                                  its own, where xclip serves one at a time
+//                                  and drops other requests meanwhile
 //
 // It prints "owner" once it holds the clipboard ("done" after the last rapid
 // copy) and keeps answering requests until another client takes the
 // clipboard; then it ends.
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QMimeData>
 #include <QTimer>
 #include <cstdio>
@@ -48,6 +54,17 @@ int main(int argc, char* argv[])
         endWhenTaken();
         return app.exec();
     }
+    if (args.size() == 3 && args[1] == "file") {
+        QFile file(args[2]);
+        if (!file.open(QIODevice::ReadOnly))
+            return 1;
+        clipboard->setText(QString::fromUtf8(file.readAll()), QClipboard::Clipboard);
+        if (!clipboard->ownsClipboard())
+            return 1;
+        say("owner");
+        endWhenTaken();
+        return app.exec();
+    }
     if (args.size() == 5 && args[1] == "rapid") {
         const int count = args[2].toInt();
         const QString prefix = args[4];
@@ -69,6 +86,6 @@ int main(int argc, char* argv[])
         timer.start();
         return app.exec();
     }
-    std::fprintf(stderr, "usage: copier secret TEXT | copier rapid COUNT MS PREFIX\n");
+    std::fprintf(stderr, "usage: copier secret TEXT | copier rapid COUNT MS PREFIX | copier file PATH\n");
     return 2;
 }

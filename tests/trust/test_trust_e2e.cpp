@@ -336,8 +336,16 @@ private slots:
         startShown();
         const qint64 rssBefore = trust::residentKb(app->pid());
         const int from = app->lineCount();
-        const trust::Capture capture = copyElsewhere(text, 180000);
-        QVERIFY2(capture.characters >= 0, qPrintable(log().right(3000)));
+        // Copied by a Qt program: xclip sends a text this large in pieces to
+        // one requestor at a time and drops the program's request meanwhile.
+        const QString source = app->file("large-copy.txt");
+        QVERIFY(writeFile(source, text));
+        Helper owner(*x, QStringLiteral(COPIER_BINARY), {"file", source});
+        QVERIFY(owner.waitFor("owner"));
+        const int at = app->waitForLog("captured ", from, 180000);
+        QVERIFY2(at >= 0, qPrintable(log().right(3000)));
+        const trust::Capture capture = trust::parseCapture(app->lines().at(at));
+        QVERIFY2(capture.characters >= 0, qPrintable(app->lines().at(at)));
         const qsizetype positions = trust::withCrLf(QString::fromLatin1(text)).size();
         // The pane holds at most 10,000,000 positions: a larger text is cut,
         // never dropped.
