@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFont>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -39,13 +40,6 @@ constexpr int firstTickMs = 1000;
 constexpr int pollMs = 100;
 constexpr int captureDelayMs = 5;
 
-QAction* separator(QObject* parent)
-{
-    auto* action = new QAction(parent);
-    action->setSeparator(true);
-    return action;
-}
-
 } // namespace
 
 TForm1::TForm1(Desktop& desktop, QWidget* parent)
@@ -60,6 +54,11 @@ TForm1::TForm1(Desktop& desktop, QWidget* parent)
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setTabChangesFocus(false);
     edit->setUndoRedoEnabled(false); // the history grows without bound; an undo copy of it would too
+    // Plain text needs no kerning or ligatures; without shaping, laying out a
+    // very long copied line costs a fraction of the time.
+    QFont paneFont = edit->font();
+    paneFont.setStyleStrategy(QFont::PreferNoShaping);
+    edit->setFont(paneFont);
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     setCentralWidget(edit);
     m_pane = std::make_unique<PlainTextPane>(edit, *m_clipboard);
