@@ -157,6 +157,11 @@ bool XvfbSession::setClipboard(const QByteArray& text)
 {
     if (m_display.isEmpty())
         return false;
+    if (text.size() > maxClipboardBytes) {
+        qWarning("setClipboard: %lld bytes is more than xclip can serve reliably here",
+                 static_cast<long long>(text.size()));
+        return false;
+    }
     // The new owner takes the selection first; the old one then loses it and
     // ends by itself. Ending the old one first would leave the clipboard
     // without owner for a moment, which is a change of its own.

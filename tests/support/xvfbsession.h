@@ -37,6 +37,12 @@ public:
     bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr, int timeoutMs = 10000);
     // Makes `text` the CLIPBOARD selection as another application would: an
     // xclip process owns it until the next setClipboard or the session's end.
+    // Up to maxClipboardBytes: xclip sends larger texts in pieces to one
+    // requestor at a time and drops every other request meanwhile, so the
+    // read-back that confirms the copy would starve the program under test.
+    // Larger copies need an owner that serves requestors side by side (a Qt
+    // program).
+    static constexpr qsizetype maxClipboardBytes = 2'000'000;
     bool setClipboard(const QByteArray& text);
     // The text of the CLIPBOARD selection, as another application reads it.
     // It waits for the owner's answer without running an event loop: a

@@ -336,8 +336,7 @@ private slots:
         startShown();
         const qint64 rssBefore = trust::residentKb(app->pid());
         const int from = app->lineCount();
-        // Copied by a Qt program: xclip sends a text this large in pieces to
-        // one requestor at a time and drops the program's request meanwhile.
+        // Copied by a Qt program: see XvfbSession::maxClipboardBytes.
         const QString source = app->file("large-copy.txt");
         QVERIFY(writeFile(source, text));
         Helper owner(*x, QStringLiteral(COPIER_BINARY), {"file", source});
