@@ -162,9 +162,12 @@ QString PlainTextPane::selText() const
 void PlainTextPane::setSelText(const QString& text)
 {
     const Selection sel = currentSelection();
-    const QString insert = textlimits::fitToCapacity(linebreaks::toCrLf(text), textLength(),
-                                                     sel.length, m_maxLength);
     QTextCursor cursor = documentCursor(sel.start, sel.length);
+    // What the edit removes: a selection starting inside a break keeps the
+    // break whole, so it can be shorter than the selection.
+    const int removed = toContract(cursor.selectionEnd()) - toContract(cursor.selectionStart());
+    const QString insert = textlimits::fitToCapacity(linebreaks::toCrLf(text), textLength(),
+                                                     removed, m_maxLength);
     cursor.insertText(toDocumentText(insert));
     select(toContract(cursor.position()), 0);
 }

@@ -17,7 +17,9 @@ QByteArray encode(const QString& text)
 
 QString decode(const QByteArray& bytes)
 {
-    QStringDecoder decoder(QStringDecoder::System);
+    // Stateless: an incomplete sequence at the end becomes a replacement
+    // character instead of waiting, unseen, for bytes that never come.
+    QStringDecoder decoder(QStringDecoder::System, QStringDecoder::Flag::Stateless);
     return decoder.decode(bytes);
 }
 

@@ -230,6 +230,20 @@ private slots:
         QCOMPARE(c->text(), result);
     }
 
+    // A selection that starts inside a break keeps the break whole, so the
+    // edit removes less than the selection: the room left is counted from
+    // what is removed.
+    void maxLengthCountsWhatTheEditRemoves()
+    {
+        c->setText("ab\r\n\r\n");
+        c->setMaxLength(6);
+        c->setSelStart(3); // between CR and LF
+        c->setSelLength(3);
+        c->setSelText("pdat");
+        QCOMPARE(c->text(), "ab\r\npd");
+        QVERIFY(c->textLength() <= 6);
+    }
+
     void selectionNeverSplitsSurrogatePair()
     {
         const QString text = QString::fromUtf8("ab😀cd");

@@ -65,6 +65,7 @@ private slots:
         QTest::newRow("second = is value") << QByteArray("Minimize=true=x") << false;
         QTest::newRow("line without =") << QByteArray("Minimize\r\nMinimize=true") << true;
         QTest::newRow("binary") << QByteArray("\xff\xfe\x01Minimize=true") << false;
+        QTest::newRow("incomplete UTF-8 after the value") << QByteArray("Minimize=true\xcc") << false;
     }
     void parseFollowsTheFirstMinimizeLine()
     {
