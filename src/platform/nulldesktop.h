@@ -16,6 +16,7 @@ public:
 private:
     struct NoKeys : KeyState {
         bool reported(Key) override { return false; }
+        bool otherKeySinceControl() override { return false; }
     };
     struct NoForeground : Foreground {
         WindowHandle current() override { return 0; }

@@ -95,6 +95,8 @@ private slots:
     void shiftTappedWhileControlHeldIsKeptForItsQuery();
     void pressedRecordsArePerKey();
     void otherKeysAreNotReported();
+    void otherKeySinceControl_data();
+    void otherKeySinceControl();
     void keyHeldAtCreationIsDown();
 
     void activateHandsTheFocusOver();
@@ -215,6 +217,33 @@ void TestPlatformX11::shiftTappedWhileControlHeldIsKeptForItsQuery()
     QVERIFY(keys.reported(KeyState::Key::Shift));
     QVERIFY(!keys.reported(KeyState::Key::Shift));
     QVERIFY(!keys.reported(KeyState::Key::Control));
+}
+
+void TestPlatformX11::otherKeySinceControl_data()
+{
+    // xdotool key sequences, sent in one go before the record is asked for.
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<bool>("other");
+    QTest::newRow("ctrl tap") << QStringList{"key", "ctrl"} << false;
+    QTest::newRow("ctrl then shift") << QStringList{"key", "ctrl", "shift"} << false;
+    QTest::newRow("ctrl+shift+v")
+        << QStringList{"keydown", "ctrl", "keydown", "shift", "key", "v", "keyup", "ctrl", "keyup", "shift"} << true;
+    QTest::newRow("ctrl+c, then a capital")
+        << QStringList{"key", "ctrl+c", "keydown", "shift", "key", "h", "keyup", "shift"} << true;
+    QTest::newRow("a key before ctrl")
+        << QStringList{"key", "a", "keydown", "ctrl", "keydown", "shift", "keyup", "ctrl", "keyup", "shift"} << false;
+    QTest::newRow("ctrl pressed again after another key")
+        << QStringList{"key", "ctrl+t", "key", "ctrl", "shift"} << false;
+    QTest::newRow("alt counts as another key")
+        << QStringList{"keydown", "ctrl", "key", "alt", "keyup", "ctrl", "key", "shift"} << true;
+}
+
+void TestPlatformX11::otherKeySinceControl()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(bool, other);
+    QVERIFY(xdotool(keys));
+    QCOMPARE(m_desktop->keyState().otherKeySinceControl(), other);
 }
 
 void TestPlatformX11::pressedRecordsArePerKey()

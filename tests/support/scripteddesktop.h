@@ -14,6 +14,8 @@ public:
         std::deque<bool> shift;
         int controlQueries = 0;
         int shiftQueries = 0;
+        // Another key was pressed since Ctrl went down.
+        bool otherKey = false;
         bool reported(Key key) override
         {
             std::deque<bool>& script = key == Key::Control ? control : shift;
@@ -24,6 +26,7 @@ public:
             script.pop_front();
             return value;
         }
+        bool otherKeySinceControl() override { return otherKey; }
     };
     struct Windows : Foreground {
         WindowHandle front = 0;

@@ -92,6 +92,13 @@ void X11KeyState::drainEvents()
             const int code = static_cast<const XIRawEvent*>(cookie->data)->detail;
             if (code >= 0 && code < 256) {
                 const bool press = cookie->evtype == XI_RawKeyPress;
+                // A press of a key that is already down is its auto-repeat.
+                if (press && !m_down[code]) {
+                    if (m_controlCodes.contains(code))
+                        m_otherSinceControl = false;
+                    else if (!m_shiftCodes.contains(code))
+                        m_otherSinceControl = true;
+                }
                 m_down[code] = press;
                 if (press)
                     m_pressedSinceQuery[code] = true;
@@ -113,4 +120,11 @@ bool X11KeyState::reported(Key key)
         m_pressedSinceQuery[code] = false;
     }
     return result;
+}
+
+bool X11KeyState::otherKeySinceControl()
+{
+    m_x->sync();
+    drainEvents();
+    return m_otherSinceControl;
 }

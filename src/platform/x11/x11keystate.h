@@ -27,6 +27,7 @@ public:
     ~X11KeyState() override;
 
     bool reported(Key key) override;
+    bool otherKeySinceControl() override;
 
 private:
     X11KeyState(std::unique_ptr<XConnection> connection, int xiOpcode);
@@ -40,6 +41,7 @@ private:
     QSocketNotifier* m_notifier = nullptr;
     std::array<bool, 256> m_down {};
     std::array<bool, 256> m_pressedSinceQuery {};
+    bool m_otherSinceControl = false;
     QList<int> m_controlCodes;
     QList<int> m_shiftCodes;
 };
