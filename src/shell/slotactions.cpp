@@ -40,7 +40,15 @@ void SlotActions::setEnabled(Menu menu, int k, bool enabled)
 
 QString SlotActions::displayText(const QString& caption)
 {
-    QString shown = caption;
+    // Only the closing "(&d)" marks the item's accelerator; every other
+    // ampersand is the entry's own and is shown as itself, so that an entry
+    // such as "Tom & Jerry" keeps its digit.
+    const bool hasAccelerator = caption.size() >= 4 && caption.endsWith(QLatin1Char(')'))
+        && caption.at(caption.size() - 4) == QLatin1Char('(') && caption.at(caption.size() - 3) == QLatin1Char('&');
+    const qsizetype bodyLength = hasAccelerator ? caption.size() - 4 : caption.size();
+    QString shown = caption.left(bodyLength);
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    shown += caption.mid(bodyLength);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\u21b5"));
     shown.replace(QLatin1Char('\r'), QChar(0x21b5));
     shown.replace(QLatin1Char('\n'), QChar(0x21b5));

@@ -7,9 +7,10 @@
 class QAction;
 
 // The ten slots of the popup and of the main menu as QActions. A caption
-// keeps the entry's characters as they are (an ampersand still marks the
-// accelerator); line breaks and tabs are drawn as one visible mark each, so
-// that an item stays on one line.
+// keeps the entry's characters as they are; what the menu item shows differs
+// in two ways: an ampersand of the entry is shown literally (only the
+// caption's closing "(&d)" marks the accelerator), and line breaks and tabs
+// are drawn as one visible mark each, so that an item stays on one line.
 class SlotActions : public SlotItems {
 public:
     SlotActions(const std::array<QAction*, count>& popup, const std::array<QAction*, count>& main);
