@@ -5,6 +5,7 @@
 #include "history/programstate.h"
 #include "platform/desktop.h"
 #include "platform/errorreport.h"
+#include "platform/terminationrequests.h"
 #include "platform/trayicon.h"
 #include "singleinstance.h"
 #include "tform1.h"
@@ -46,7 +47,14 @@ int main(int argc, char* argv[])
     TForm1 form(*desktop);
     Form1 = &form;
     QObject::connect(&instance, &SingleInstance::showRequested, &form,
-                     [&form] { guarded([&form] { form.talDblClick(); }); });
+                     [&form] { guarded([&form] { form.bringToFront(); }); });
+    // Log-out, kill and Ctrl+C end the program as its close box does: the
+    // settings are written and the capture stops.
+    QObject::connect(TerminationRequests::create(&form), &TerminationRequests::requested, &form,
+                     [&form](const QString& what) {
+                         qCDebug(lcShell) << what << "received: closing";
+                         guarded([&form] { form.Exit1Click(); });
+                     });
     form.show();
     const int result = app.exec();
     Form1 = nullptr;
