@@ -79,4 +79,6 @@ void HistoryCapture::capture()
                                  << elapsed.nsecsElapsed() / 1000 << "us; pane holds"
                                  << m_pane.textLength() << "; slot 1:"
                                  << m_slots.caption(SlotItems::Menu::Popup, 0).toUtf8().toPercentEncoding(" ()&.");
+    if (captured)
+        captured();
 }

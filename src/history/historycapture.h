@@ -28,6 +28,8 @@ public:
     // Runs the action that the tick executes; it calls clipChange() unless a
     // window binds it to its own action.
     std::function<void()> executeAction;
+    // Runs after each capture that added an entry.
+    std::function<void()> captured;
 
 private:
     void capture();

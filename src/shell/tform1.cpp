@@ -11,6 +11,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QShortcut>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -26,6 +29,7 @@
 #include "platform/systemclipboard.h"
 #include "platform/trayicon.h"
 #include "eventloopwatch.h"
+#include "historypopup.h"
 #include "settingsfile.h"
 #include "slotactions.h"
 #include "textfile.h"
@@ -77,6 +81,12 @@ TForm1::TForm1(Desktop& desktop, QWidget* parent)
         std::array<QAction*, 10>{m0, m1, m2, m3, m4, m5, m6, m7, m8, m9});
     m_capture = std::make_unique<HistoryCapture>(*m_pane, *m_clipboard, *m_slots, *ti);
     m_capture->executeAction = [this] { ac->trigger(); };
+    // The relabelling leaves the tenth entry selected; the view shows the
+    // newest one, where the copy just went.
+    m_capture->captured = [this] {
+        edit->verticalScrollBar()->setValue(0);
+        edit->horizontalScrollBar()->setValue(0);
+    };
 
     WzClipDetector1 = new ClipboardNotifier(this);
     tal = new TrayIcon(this);
@@ -102,7 +112,7 @@ void TForm1::buildMenus()
     };
 
     // History popup.
-    pop = new QMenu(this);
+    pop = new HistoryPopup(this);
     QAction** popupSlots[] = {&id0, &id1, &id2, &id3, &id4, &id5, &id6, &id7, &id8, &id9};
     for (int k = 0; k < 10; ++k) {
         *popupSlots[k] = slotAction(k, true);
@@ -200,6 +210,15 @@ void TForm1::bindHandlers()
     auto bind = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
         connect(sender, signal, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     };
+    // An item chosen in the popup runs once the popup's exec() has returned.
+    // The popup is opened from the hotkey poll's timer and from a tray click;
+    // a handler that runs a modal loop of its own (a tool window) inside them
+    // would hold that timer and the tray icon until it ends, since Qt does not
+    // fire a timer again while its handler runs.
+    auto bindPopupItem = [this](QAction* item, void (TForm1::*handler)()) {
+        connect(item, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); },
+                Qt::QueuedConnection);
+    };
     bind(WzClipDetector1, &ClipboardNotifier::changed, &TForm1::WzClipDetector1ClipChange);
     bind(ac, &QAction::triggered, &TForm1::WzClipDetector1ClipChange);
     bind(ti, &QTimer::timeout, &TForm1::tiTimer);
@@ -212,29 +231,29 @@ void TForm1::bindHandlers()
     QAction* popupSlots[] = {id0, id1, id2, id3, id4, id5, id6, id7, id8, id9};
     QAction* mainSlots[] = {m0, m1, m2, m3, m4, m5, m6, m7, m8, m9};
     for (int k = 0; k < 10; ++k) {
-        bind(popupSlots[k], &QAction::triggered, slotHandlers[k]);
+        bindPopupItem(popupSlots[k], slotHandlers[k]);
         bind(mainSlots[k], &QAction::triggered, slotHandlers[k]);
     }
 
-    bind(N8, &QAction::triggered, &TForm1::N8Click);
+    bindPopupItem(N8, &TForm1::N8Click);
     bind(C1, &QAction::triggered, &TForm1::C1Click);
-    bind(cl, &QAction::triggered, &TForm1::C1Click);
+    bindPopupItem(cl, &TForm1::C1Click);
     bind(S2, &QAction::triggered, &TForm1::S2Click);
     bind(SelectAll1, &QAction::triggered, &TForm1::SelectAll1Click);
     bind(saisyou, &QAction::triggered, &TForm1::saisyouClick);
     bind(N3, &QAction::triggered, &TForm1::N3Click);
-    bind(in, &QAction::triggered, &TForm1::N3Click);
-    bind(moto, &QAction::triggered, &TForm1::motoClick);
+    bindPopupItem(in, &TForm1::N3Click);
+    bindPopupItem(moto, &TForm1::motoClick);
     bind(tal, &TrayIcon::doubleClicked, &TForm1::talDblClick);
     bind(tal, &TrayIcon::rightPressed, &TForm1::talRightPress);
     bind(tal, &TrayIcon::leftPressed, &TForm1::talLeftPress);
     bind(pop, &QMenu::aboutToShow, &TForm1::popPopup);
     bind(S1, &QMenu::aboutToShow, &TForm1::S1Click);
     bind(O1, &QAction::triggered, &TForm1::O1Click);
-    bind(inc, &QAction::triggered, &TForm1::O1Click);
+    bindPopupItem(inc, &TForm1::O1Click);
     bind(N6, &QAction::triggered, &TForm1::N6Click);
-    bind(indent, &QAction::triggered, &TForm1::N6Click);
-    bind(Exit1, &QAction::triggered, &TForm1::Exit1Click);
+    bindPopupItem(indent, &TForm1::N6Click);
+    bindPopupItem(Exit1, &TForm1::Exit1Click);
     bind(Close1, &QAction::triggered, &TForm1::Exit1Click);
 
     // Ctrl+S: the size menu's items are brought up to date first, and the
@@ -329,7 +348,13 @@ void TForm1::pollHotkey()
     }
     if (keys.reported(KeyState::Key::Shift) && ctrlLatched) {
         ctrlLatched = false;
-        openHotkeyPopup();
+        // Ctrl and Shift with another key between them were another
+        // application's shortcut; the letters typed next must not reach the
+        // popup.
+        if (keys.otherKeySinceControl())
+            qCDebug(lcShell) << "Ctrl and Shift with another key: no popup";
+        else
+            openHotkeyPopup();
     }
     ctrlLatched = false;
 }
@@ -388,7 +413,12 @@ void TForm1::C1Click()
 void TForm1::S2Click()
 {
     QFileDialog* dialog = saveDialog();
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const int answer = dialog->exec();
+    // A name typed and confirmed with Enter leaves the file-name completer's
+    // list open over the main window; it goes with the dialog.
+    for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+        completer->popup()->hide();
+    if (answer != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
     const QString path = dialog->selectedFiles().constFirst();
     // Saved as lines: every line, the last one included, ends with CR LF.
@@ -454,6 +484,22 @@ void TForm1::talDblClick()
 {
     restoreApplication();
     windowShown = true;
+}
+
+void TForm1::bringToFront()
+{
+    restoreApplication();
+    windowShown = true;
+    raise();
+    activateWindow();
+    // A window that was just shown is mapped a moment later; the window
+    // manager takes an activation request only for a mapped window.
+    QTimer::singleShot(100, this, [this] {
+        if (!isVisible())
+            return;
+        m_desktop.foreground().activate(m_desktop.handleOf(this));
+        qCDebug(lcShell) << "brought to the front";
+    });
 }
 
 void TForm1::talRightPress()

@@ -3,7 +3,10 @@
 #include <functional>
 #include <memory>
 
+#include <QLoggingCategory>
 #include <QMainWindow>
+
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
 class ClipboardNotifier;
 class Desktop;
@@ -106,6 +109,9 @@ public:
     void N3Click();
     void motoClick();
     void talDblClick();
+    // Shows the window, from the tray if it is there, in front of every other
+    // window and with the keyboard focus.
+    void bringToFront();
     void popPopup();
     void S1Click();
     void AppMinimize();

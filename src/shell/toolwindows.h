@@ -15,6 +15,9 @@ void runToolWindow(QWidget* owner, QAction* item, Window*& current)
 {
     item->setEnabled(false);
     QPointer<Window> window = new Window(owner);
+    // Modal to the main window only: an application-modal window would also
+    // shut out the tray icon, which goes on working while a tool is open.
+    window->setWindowModality(Qt::WindowModal);
     current = window;
     window->exec();
     delete window.data();

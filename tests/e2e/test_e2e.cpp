@@ -73,6 +73,33 @@ private:
         QVERIFY(xdotool({"keyup", "shift"}));
     }
 
+    // Opens the hotkey popup at (x, y) and waits until it shows.
+    void openPopupAt(int px, int py)
+    {
+        QVERIFY(xdotool({"mousemove", QString::number(px), QString::number(py)}));
+        const int from = app->lineCount();
+        QVERIFY(xdotool({"key", "ctrl", "shift"}));
+        QVERIFY2(app->waitForLog("hotkey popup", from) >= 0, qPrintable(app->lines().join('\n')));
+        QTest::qWait(200);
+    }
+    // The X id of the visible window titled `title`, waiting up to 5 s.
+    QString waitForWindow(const QString& title)
+    {
+        QByteArray id;
+        for (int i = 0; i < 100 && id.trimmed().isEmpty(); ++i) {
+            QTest::qWait(50);
+            xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}, &id);
+        }
+        return QString::fromLatin1(id.trimmed().split('\n').constFirst());
+    }
+    // The program's mapped windows (main window, tray icon, menus, dialogs, lists).
+    int visibleWindows()
+    {
+        QByteArray out;
+        xdotool({"search", "--onlyvisible", "--pid", QString::number(app->pid())}, &out);
+        return int(out.trimmed().isEmpty() ? 0 : out.trimmed().split('\n').size());
+    }
+
 private slots:
     void init()
     {
@@ -231,6 +258,17 @@ private slots:
         saveAs(good);
         QVERIFY2(app->waitForLog("saved", from) >= 0, qPrintable(app->lines().join('\n')));
         QCOMPARE(readFile(good), QByteArray("-^&-^\r\ntwo\r\nlines\r\n-^&-^\r\none\r\n-^&-^\r\n"));
+        // Saved again under the same name: the name field's completer offers
+        // the existing file while it is typed; its list goes with the dialog.
+        QFile::remove(good);
+        writeFile(good, "older");
+        from = app->lineCount();
+        saveAs(good);
+        QVERIFY2(app->waitForLog("saved", from) >= 0, qPrintable(app->lines().join('\n')));
+        QCOMPARE(readFile(good), QByteArray("-^&-^\r\ntwo\r\nlines\r\n-^&-^\r\none\r\n-^&-^\r\n"));
+        QTest::qWait(300);
+        x->screenshot(QDir::temp().filePath("snipperhold-after-save.png"));
+        QCOMPARE(visibleWindows(), 2); // the main window and the tray icon
 
         // A read-only folder holding an older file.
         const QString folder = app->file("locked");
@@ -352,12 +390,183 @@ private slots:
         QVERIFY(app->running());
     }
 
+    // A digit in the popup chooses the enabled slot that carries it: also 0
+    // while slot 10 still shows its start-up caption "10(&0)", and the digit
+    // of an entry that holds ampersands of its own.
+    void popupDigitsChooseTheirSlot_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("copies"); // oldest first
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("recalled"); // entry index, -1: nothing
+        QTest::newRow("0 with one entry") << QList<QByteArray>{"only"} << "0" << 0;
+        QTest::newRow("0 with nine entries")
+            << QList<QByteArray>{"e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9"} << "0" << 0;
+        QTest::newRow("1 on \"Tom & Jerry\"") << QList<QByteArray>{"Tom & Jerry", "newer"} << "1" << 1;
+        QTest::newRow("0 on a URL with two &")
+            << QList<QByteArray>{"https://example.org/?a=1&b=2&c"} << "0" << 0;
+        QTest::newRow("2 after an entry with & in slot 1")
+            << QList<QByteArray>{"third", "second", "R&D"} << "2" << 2;
+        QTest::newRow("digit of a greyed slot") << QList<QByteArray>{"only"} << "4" << -1;
+    }
+    void popupDigitsChooseTheirSlot()
+    {
+        QFETCH(QList<QByteArray>, copies);
+        QFETCH(QString, key);
+        QFETCH(int, recalled);
+        QByteArray tray("Minimize=true\r\n");
+        startProgram(&tray);
+        for (const QByteArray& text : copies)
+            copyElsewhere(text);
+        openPopupAt(300, 300);
+        x->screenshot(QDir::temp().filePath("snipperhold-popup-digits.png"));
+        const int from = app->lineCount();
+        QVERIFY(xdotool({"key", key}));
+        if (recalled < 0) {
+            QTest::qWait(400);
+            QCOMPARE(app->waitForLog("recall", from, 10), -1);
+            QVERIFY(xdotool({"key", "Escape"}));
+            return;
+        }
+        QVERIFY2(app->waitForLog(QStringLiteral("recall of entry %1").arg(recalled), from) >= 0,
+                 qPrintable(app->lines().mid(from).join('\n')));
+        QTRY_COMPARE(x->clipboard(), copies.at(copies.size() - 1 - recalled));
+        QTest::qWait(200);
+        QCOMPARE(visibleWindows(), 1); // the popup has closed: only the tray icon is left
+    }
+
+    // Another application's Ctrl+Shift shortcut, Ctrl let go before Shift,
+    // opens no popup, and the letters typed next do nothing to the history;
+    // the gesture itself opens it however its keys are rolled.
+    void onlyTheGestureOpensThePopup_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("terminal paste Ctrl+Shift+V")
+            << QStringList{"keydown", "ctrl", "keydown", "shift", "key", "v", "keyup", "ctrl", "keyup", "shift"} << false;
+        QTest::newRow("new tab Ctrl+Shift+T")
+            << QStringList{"keydown", "ctrl", "keydown", "shift", "key", "t", "keyup", "ctrl", "keyup", "shift"} << false;
+        QTest::newRow("Ctrl+C, then a capital letter")
+            << QStringList{"key", "ctrl+c", "keydown", "shift", "key", "h", "keyup", "shift"} << false;
+        QTest::newRow("Ctrl then Shift, short taps") << QStringList{"key", "ctrl", "shift"} << true;
+        QTest::newRow("Ctrl held, Shift rolled in, Ctrl let go first")
+            << QStringList{"keydown", "ctrl", "sleep", "0.25", "keydown", "shift", "keyup", "ctrl", "keyup", "shift"} << true;
+        QTest::newRow("a shortcut, then the gesture")
+            << QStringList{"key", "ctrl+t", "sleep", "0.3", "key", "ctrl", "shift"} << true;
+    }
+    void onlyTheGestureOpensThePopup()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, opens);
+        QByteArray tray("Minimize=true\r\n");
+        startProgram(&tray);
+        copyElsewhere("kept");
+        const int from = app->lineCount();
+        QVERIFY(xdotool(keys));
+        const int popup = app->waitForLog("hotkey popup", from, opens ? 5000 : 600);
+        QCOMPARE(popup >= 0, opens);
+        if (opens) {
+            QVERIFY(xdotool({"key", "Escape"}));
+            return;
+        }
+        // What the user types next: Clear's and Exit's letters, and a digit.
+        QVERIFY(xdotool({"type", "c0x"}));
+        QTest::qWait(400);
+        QCOMPARE(app->waitForLog("cleared|recall", from, 10), -1);
+        QVERIFY(app->running());
+        QCOMPARE(lastSlotOneLabel(), "kept(&0)");
+    }
+
+    // While a tool window is open, from the popup or from the main menu, the
+    // hotkey, the tray icon and the capture go on working.
+    void hotkeyAndTrayWorkWhileAToolWindowIsOpen_data()
+    {
+        QTest::addColumn<QString>("openedFrom");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("increment from the popup") << "popup i" << "インクリメントウィンドウ";
+        QTest::newRow("indent from the popup") << "popup o" << "インデントあわせウィンドウ";
+        QTest::newRow("increment from the main menu") << "menu i" << "インクリメントウィンドウ";
+        QTest::newRow("indent from the main menu") << "menu n" << "インデントあわせウィンドウ";
+    }
+    void hotkeyAndTrayWorkWhileAToolWindowIsOpen()
+    {
+        QFETCH(QString, openedFrom);
+        QFETCH(QString, title);
+        const bool fromPopup = openedFrom.startsWith("popup");
+        const QString key = openedFrom.section(' ', 1);
+        QByteArray settings(fromPopup ? "Minimize=true\r\n" : "Minimize=false\r\n");
+        startProgram(&settings);
+        if (fromPopup) {
+            openPopupAt(100, 100);
+        } else {
+            QVERIFY(xdotool({"windowfocus", "--sync", app->mainWindow(true)}));
+            QVERIFY(xdotool({"key", "alt+s"}));
+            QTest::qWait(300);
+        }
+        QVERIFY(xdotool({"key", key}));
+        const QString tool = waitForWindow(title);
+        QVERIFY(!tool.isEmpty());
+
+        for (int round = 0; round < 2; ++round) {
+            openPopupAt(400, 400);
+            QVERIFY(xdotool({"key", "Escape"}));
+            QTest::qWait(200);
+        }
+        QTRY_VERIFY(x->trayArea().width() >= 16);
+        const QPoint icon = x->trayArea().center();
+        int from = app->lineCount();
+        QVERIFY(xdotool({"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "3"}));
+        QVERIFY2(app->waitForLog("tray popup", from) >= 0, qPrintable(app->lines().mid(from).join('\n')));
+        QTest::qWait(200);
+        x->screenshot(QDir::temp().filePath("snipperhold-tray-with-tool.png"));
+        QVERIFY(xdotool({"key", "Escape"}));
+        copyElsewhere("tool open");
+        QCOMPARE(lastSlotOneLabel(), "tool open(&0)");
+        QVERIFY(x->run(QStringLiteral(WMDELETE_BINARY), {tool}));
+    }
+
+    // A second start brings the running window in front of the window that
+    // has the focus, and gives it the focus.
+    void secondStartBringsTheWindowForward()
+    {
+        QByteArray shown("Minimize=false\r\n");
+        startProgram(&shown);
+        const QString window = app->mainWindow(true);
+        QVERIFY(!window.isEmpty());
+        QProcess target;
+        target.setProcessEnvironment(x->environment());
+        target.start(QStringLiteral(PASTE_TARGET_BINARY), {app->file("pasted.txt")});
+        QVERIFY(target.waitForStarted());
+        const QString targetId = waitForWindow("paste target");
+        QVERIFY(!targetId.isEmpty());
+        QVERIFY(xdotool({"windowraise", targetId, "windowfocus", "--sync", targetId}));
+
+        ProgramRun second(*x);
+        QVERIFY(second.start());
+        QVERIFY(second.waitForExit(10000));
+        QByteArray focused;
+        QTRY_VERIFY((xdotool({"getwindowfocus"}, &focused), QString::fromLatin1(focused.trimmed()) == window));
+        // The root's children from the top of the stack down.
+        QByteArray stacking;
+        x->run("xwininfo", {"-root", "-children"}, &stacking);
+        auto position = [&](const QString& id) {
+            return stacking.indexOf("0x" + QByteArray::number(id.toULongLong(), 16) + " ");
+        };
+        QVERIFY(position(targetId) >= 0);
+        QVERIFY2(position(window) < position(targetId), stacking.constData());
+        target.kill();
+        target.waitForFinished();
+    }
+
     void everyExitPathWritesTheSettings_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("popup 終了(&X)") << "popup";
         QTest::newRow("閉じる(&X) Ctrl+D") << "ctrl+d";
         QTest::newRow("close box") << "closebox";
+        QTest::newRow("SIGTERM (log-out, kill)") << "SIGTERM";
+        QTest::newRow("SIGHUP") << "SIGHUP";
+        QTest::newRow("SIGINT (Ctrl+C in a terminal)") << "SIGINT";
+        QTest::newRow("SIGTERM with a tool window open") << "SIGTERM tool";
     }
     void everyExitPathWritesTheSettings()
     {
@@ -375,6 +584,13 @@ private slots:
         } else if (how == "ctrl+d") {
             QVERIFY(xdotool({"windowfocus", "--sync", window}));
             QVERIFY(xdotool({"key", "ctrl+d"}));
+        } else if (how.startsWith("SIG")) {
+            if (how.endsWith("tool")) {
+                openPopupAt(100, 100);
+                QVERIFY(xdotool({"key", "i"}));
+                QVERIFY(!waitForWindow("インクリメントウィンドウ").isEmpty());
+            }
+            QVERIFY(x->run("kill", {"-s", how.section(' ', 0, 0), QString::number(app->pid())}));
         } else {
             QVERIFY(x->run(QStringLiteral(WMDELETE_BINARY), {window}));
         }

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -140,6 +141,13 @@ private:
         QGuiApplication::clipboard()->setText(text);
         QTRY_COMPARE(captureSlot, before + 1);
     }
+    // Chooses an item of the history popup: its handler runs once the
+    // popup's own event handling is over, as after a real choice.
+    static void choose(QAction* item)
+    {
+        item->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
     QStringList captions(QMenu* menu, int count = 10)
     {
         QStringList list;
@@ -248,7 +256,7 @@ private slots:
         QVERIFY(form->id2->isEnabled() && form->m2->isEnabled() && !form->id3->isEnabled());
 
         previousForeground = 0x777;
-        form->id2->trigger(); // slot 3: A
+        choose(form->id2); // slot 3: A
         QCOMPARE(QGuiApplication::clipboard()->text(), "A");
         QVERIFY(!captureSuppressed);
         QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x777));
@@ -268,7 +276,7 @@ private slots:
         QCOMPARE(form->slotItems().caption(SlotItems::Menu::Popup, 0), "one\r\ntwo(&0)");
         QCOMPARE(form->id0->text(), QString::fromUtf8("one\u21b5two(&0)"));
         QGuiApplication::clipboard()->setText("other");
-        form->id0->trigger();
+        choose(form->id0);
         QCOMPARE(QGuiApplication::clipboard()->text(), "one\ntwo");
     }
 
@@ -280,7 +288,7 @@ private slots:
         QTest::qWait(20);
         const int slot = captureSlot;
         previousForeground = 0x42;
-        form->id0->trigger();
+        choose(form->id0);
         QCOMPARE(QGuiApplication::clipboard()->text(), "kept");
         QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x42));
         QVERIFY(!captureSuppressed);
@@ -358,7 +366,8 @@ private slots:
     void hotkeyGestureOpensPopupAtCursor_data()
     {
         // One character a tick: C = Ctrl reported, S = Shift reported (Ctrl
-        // not), B = both reported, . = neither.
+        // not), B = both reported, . = neither, X = Shift reported (Ctrl not)
+        // with another key pressed since Ctrl went down.
         QTest::addColumn<QString>("ticks");
         QTest::addColumn<int>("openings");
         QTest::newRow("ctrl then shift") << "CS" << 1;
@@ -368,6 +377,8 @@ private slots:
         QTest::newRow("both then shift after ctrl released") << "BS" << 1;
         QTest::newRow("ctrl and shift reported together only") << "BB." << 0;
         QTest::newRow("twice") << "CSCS" << 2;
+        QTest::newRow("another application's ctrl+shift+key") << "CX" << 0;
+        QTest::newRow("the gesture after a shortcut") << "CXCS" << 1;
     }
     void hotkeyGestureOpensPopupAtCursor()
     {
@@ -380,8 +391,9 @@ private slots:
         for (QChar tick : ticks) {
             desktop->keys.control.push_back(tick == 'C' || tick == 'B');
             // Shift is queried only on ticks where Ctrl is not reported.
-            if (tick == 'S' || tick == '.')
-                desktop->keys.shift.push_back(tick == 'S');
+            if (tick == 'S' || tick == 'X' || tick == '.')
+                desktop->keys.shift.push_back(tick == 'S' || tick == 'X');
+            desktop->keys.otherKey = tick == 'X';
             form->timeTimer();
         }
         QCOMPARE(*m_openings, openings);
@@ -408,7 +420,7 @@ private slots:
     void closeMenuItemInjectsEscAndHandsFocusBack()
     {
         previousForeground = 0x31;
-        form->N8->trigger();
+        choose(form->N8);
         QCOMPARE(desktop->injector.escapes, 1);
         QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x31));
     }
@@ -420,12 +432,12 @@ private slots:
         QVERIFY(windowShown);
         form->popPopup();
         QVERIFY(form->in->isEnabled() && form->N3->isEnabled() && !form->moto->isEnabled());
-        form->in->trigger();
+        choose(form->in);
         QVERIFY(!windowShown);
         QVERIFY(!form->isVisible());
         form->S1Click();
         QVERIFY(!form->in->isEnabled() && !form->N3->isEnabled() && form->moto->isEnabled());
-        form->moto->trigger();
+        choose(form->moto);
         QVERIFY(windowShown);
         QVERIFY(form->isVisible());
         form->talDblClick(); // restoring a shown window changes nothing else
@@ -482,7 +494,7 @@ private slots:
         form->saisyouClick(); // off, in memory only
         QVERIFY(!QFile::exists("Snipperhold.ini"));
         if (how == "Exit1")
-            form->Exit1->trigger();
+            choose(form->Exit1);
         else if (how == "Close1")
             form->Close1->trigger();
         else
@@ -496,7 +508,7 @@ private slots:
     {
         QVERIFY(QDir(dir->path()).mkdir("Snipperhold.ini"));
         MessageBoxCatcher boxes;
-        form->Exit1->trigger();
+        choose(form->Exit1);
         QCOMPARE(boxes.texts(), QStringList{"ファイル Snipperhold.ini を作成できません."});
         QCOMPARE(ended, 1);
     }
@@ -520,11 +532,11 @@ private slots:
                 state("indent on top");
                 s_f->reject();
             });
-            form->indent->trigger(); // returns when the indent window closes
+            choose(form->indent); // returns when the indent window closes
             state("indent closed");
             sub_f->reject();
         });
-        form->inc->trigger();
+        choose(form->inc);
         state("both closed");
         QCOMPARE(seen, (QStringList{"increment open: inc 0, indent 1, sub_f 1, s_f 0",
                                     "indent on top: inc 0, indent 0, sub_f 1, s_f 1",
@@ -539,13 +551,92 @@ private slots:
     {
         QTimer::singleShot(100, form.get(), [this] {
             QVERIFY(s_f && s_f->isVisible());
-            form->Exit1->trigger();
+            choose(form->Exit1);
         });
         form->N6->trigger();
         QCOMPARE(ended, 1);
         QVERIFY(!s_f);
         QVERIFY(form->indent->isEnabled());
         QCOMPARE(readFile("Snipperhold.ini"), QByteArray("Minimize=true\r\n"));
+    }
+
+    // What a slot's menu item shows: the entry's ampersands literally, so the
+    // accelerator is always the caption's closing digit.
+    void slotItemsShowEntryAmpersandsLiterally_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("accelerator"); // empty: none
+        QTest::newRow("start-up") << "10(&0)" << "10(&0)" << "0";
+        QTest::newRow("plain after Clear") << "7" << "7" << "";
+        QTest::newRow("one ampersand") << "Tom & Jerry(&1)" << "Tom && Jerry(&1)" << "1";
+        QTest::newRow("cut URL") << "https://a.jp/?a=1&b=...(&4)" << "https://a.jp/?a=1&&b=...(&4)" << "4";
+        QTest::newRow("the delimiter itself") << "-^&-^\r(&0)" << QString::fromUtf8("-^&&-^\u21b5(&0)") << "0";
+        QTest::newRow("ampersand last in the entry") << "R&(&9)" << "R&&(&9)" << "9";
+        QTest::newRow("tab") << "a\tb(&2)" << QString::fromUtf8("a\u2192b(&2)") << "2";
+    }
+    void slotItemsShowEntryAmpersandsLiterally()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        QFETCH(QString, accelerator);
+        form->slotItems().setCaption(SlotItems::Menu::Popup, 3, caption);
+        form->slotItems().setCaption(SlotItems::Menu::Main, 3, caption);
+        QCOMPARE(form->slotItems().caption(SlotItems::Menu::Popup, 3), caption);
+        for (QAction* item : {form->id3, form->m3}) {
+            QCOMPARE(item->text(), shown);
+            const QKeySequence mnemonic = QKeySequence::mnemonic(item->text());
+            QCOMPARE(mnemonic.isEmpty() ? QString() : QString(QChar(mnemonic[0].key())), accelerator);
+        }
+    }
+
+    // A key typed in the open popup chooses the one enabled item that carries
+    // it; greyed items take no part.
+    void popupKeysChooseEnabledItemsOnly_data()
+    {
+        QTest::addColumn<int>("captures");
+        QTest::addColumn<char>("key");
+        QTest::addColumn<QString>("chosen"); // the item's text, empty: none
+        QTest::newRow("0 beside a greyed 10(&0)") << 1 << '0' << "e1(&0)";
+        QTest::newRow("0 after nine captures") << 9 << '0' << "e9(&0)";
+        QTest::newRow("9 with ten entries") << 10 << '9' << "e1(&9)";
+        QTest::newRow("greyed slot's digit") << 2 << '5' << "";
+        QTest::newRow("letter of an item") << 0 << 'e' << QString::fromUtf8("メニューを閉じる(&E)");
+        QTest::newRow("letter of a greyed item") << 0 << 'n' << ""; // 最小化 while the window is in the tray
+    }
+    void popupKeysChooseEnabledItemsOnly()
+    {
+        QFETCH(int, captures);
+        QFETCH(char, key);
+        QFETCH(QString, chosen);
+        for (int i = 1; i <= captures; ++i)
+            copyFromOtherApplication(QStringLiteral("e%1").arg(i));
+        form->popPopup();
+        QString triggered;
+        connect(form->pop, &QMenu::triggered, form.get(), [&](QAction* item) { triggered = item->text(); });
+        form->pop->popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(form->pop));
+        QTest::keyClick(form->pop, key);
+        QCOMPARE(triggered, chosen);
+        QCOMPARE(form->pop->isVisible(), chosen.isEmpty());
+        form->pop->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
+
+    // After a capture the pane shows its top, where the new entry is, though
+    // the relabelling left the tenth entry selected further down.
+    void captureShowsTheNewestEntry()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        for (int i = 1; i <= 40; ++i)
+            copyFromOtherApplication(QStringLiteral("entry %1\nsecond line\nthird line").arg(i));
+        QCoreApplication::processEvents();
+        auto* pane = form->findChild<QPlainTextEdit*>();
+        QVERIFY(pane->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(pane->verticalScrollBar()->value(), 0);
+        QCOMPARE(pane->horizontalScrollBar()->value(), 0);
+        QVERIFY(form->pane().selLength() > 0); // the selection stays where the labels left it
     }
 
     void saisyouTogglesInMemory()
