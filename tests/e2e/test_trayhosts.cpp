@@ -230,6 +230,41 @@ private slots:
         QTRY_COMPARE(x->clipboard(), QByteArray("first copy"));
     }
 
+    // The popup's other items, chosen by their keys in the panel's menu, run
+    // their handlers as they do from the popup.
+    void statusTrayMenuItemsRunTheirHandlers_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("effect"); // a log line, "window: TITLE" or "ends"
+        QTest::newRow("クリア(C)") << "c" << "cleared";
+        QTest::newRow("元に戻す(R)") << "r" << "restored from the tray";
+        QTest::newRow("インクリメント(I)") << "i" << "window: インクリメントウィンドウ";
+        QTest::newRow("終了(X)") << "x" << "ends";
+    }
+    void statusTrayMenuItemsRunTheirHandlers()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, effect);
+        startDesktop(Host::StatusTray);
+        startProgramInTray();
+        QTRY_VERIFY(!iconCentre(Host::StatusTray).isNull());
+        QVERIFY(click(iconCentre(Host::StatusTray), "3"));
+        QTRY_VERIFY(panelMenuShown());
+        const int from = app->lineCount();
+        QVERIFY(xdotool({"key", key}));
+        if (effect == "ends") {
+            QVERIFY2(app->waitForExit(5000), qPrintable(log()));
+            QCOMPARE(app->exitCode(), 0);
+        } else if (effect.startsWith("window: ")) {
+            QByteArray id;
+            QTRY_VERIFY((xdotool({"search", "--onlyvisible", "--name", "^" + effect.mid(8) + "$"}, &id),
+                         !id.trimmed().isEmpty()));
+        } else {
+            QVERIFY2(app->waitForLog(effect, from) >= 0, qPrintable(log()));
+        }
+        QTRY_VERIFY(!panelMenuShown());
+    }
+
     // A single left click restores the window on a panel that reports
     // Activate; on an XEmbed panel only the double click does.
     void leftClickOnTheIcon_data()
