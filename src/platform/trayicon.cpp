@@ -13,7 +13,9 @@
 
 #ifdef SNIPPERHOLD_STATUS_NOTIFIER
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #endif
 
 Q_LOGGING_CATEGORY(lcTray, "snipperhold.tray", QtInfoMsg)
@@ -35,8 +37,18 @@ TrayIcon::Protocol askSessionBus()
     if (!bus.isConnected())
         return TrayIcon::Protocol::Embedded;
     const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
-    QDBusInterface watcher(watcherService, QStringLiteral("/StatusNotifierWatcher"), watcherService, bus);
-    if (watcher.isValid() && watcher.property("IsStatusNotifierHostRegistered").toBool())
+    if (!bus.interface()->isServiceRegistered(watcherService))
+        return TrayIcon::Protocol::Embedded;
+    // A plain property read: a QDBusInterface would introspect the watcher
+    // and keep the meta-object it builds for the rest of the run.
+    QDBusMessage get = QDBusMessage::createMethodCall(watcherService, QStringLiteral("/StatusNotifierWatcher"),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    get.setAutoStartService(false);
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 5000);
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+        && reply.arguments().constFirst().value<QDBusVariant>().variant().toBool())
         return TrayIcon::Protocol::StatusNotifierItem;
 #endif
     return TrayIcon::Protocol::Embedded;

@@ -254,7 +254,7 @@ private slots:
         QVERIFY(xdotool({"key", key}));
         if (effect == "ends") {
             QVERIFY2(app->waitForExit(5000), qPrintable(log()));
-            QCOMPARE(app->exitCode(), 0);
+            QVERIFY2(app->exitCode() == 0, qPrintable(log()));
         } else if (effect.startsWith("window: ")) {
             QByteArray id;
             QTRY_VERIFY((xdotool({"search", "--onlyvisible", "--name", "^" + effect.mid(8) + "$"}, &id),
