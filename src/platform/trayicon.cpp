@@ -2,13 +2,57 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QLoggingCategory>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#ifdef SNIPPERHOLD_STATUS_NOTIFIER
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#endif
+
+Q_LOGGING_CATEGORY(lcTray, "snipperhold.tray", QtInfoMsg)
+
 namespace {
+
+// Qt publishes tray icons on the session bus instead of embedding them when,
+// at its first tray icon of the process, a StatusNotifierWatcher is there
+// and reports a host; it keeps that choice for the rest of the run. Asked the
+// same question at the same moment, this gives the same answer.
+TrayIcon::Protocol askSessionBus()
+{
+#ifdef SNIPPERHOLD_STATUS_NOTIFIER
+    // Only the desktop platforms go by the bus (not offscreen, for example).
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
+        return TrayIcon::Protocol::Embedded;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return TrayIcon::Protocol::Embedded;
+    const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+    if (!bus.interface()->isServiceRegistered(watcherService))
+        return TrayIcon::Protocol::Embedded;
+    // A plain property read: a QDBusInterface would introspect the watcher
+    // and keep the meta-object it builds for the rest of the run.
+    QDBusMessage get = QDBusMessage::createMethodCall(watcherService, QStringLiteral("/StatusNotifierWatcher"),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    get.setAutoStartService(false);
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 5000);
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+        && reply.arguments().constFirst().value<QDBusVariant>().variant().toBool())
+        return TrayIcon::Protocol::StatusNotifierItem;
+#endif
+    return TrayIcon::Protocol::Embedded;
+}
 
 // The program's icon: a clipboard with a written sheet, 32 x 32.
 QIcon programIcon()
@@ -49,35 +93,62 @@ private:
 
 TrayIcon::TrayIcon(QObject* parent)
     : QObject(parent)
-    , m_icon(new QSystemTrayIcon(programIcon(), this))
+    , m_icon((protocol(), new QSystemTrayIcon(programIcon(), this))) // the protocol is settled first
 {
     m_icon->setToolTip(QStringLiteral("Snipperhold"));
-    // No context menu is set on the icon: the owner opens its own menu from
-    // rightPressed(), so that it can bring its window forward first.
+    // Embedded icons get no context menu: Qt would open it by itself on a
+    // right press, and the owner opens its menu from rightPressed() so that
+    // it can bring its window forward first.
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (m_handling)
-            return; // one action at a time, e.g. while a menu from the icon is open
-        FlagScope handling(m_handling);
-        switch (reason) {
-        case QSystemTrayIcon::Context:
-            emit rightPressed();
-            break;
-        case QSystemTrayIcon::Trigger:
-            emit leftPressed();
-            break;
-        case QSystemTrayIcon::DoubleClick:
-            emit doubleClicked();
-            break;
-        default:
-            break;
+        if (protocol() == Protocol::StatusNotifierItem) {
+            // The host's request is a D-Bus call, answered when this returns:
+            // the handler (which may open a menu) runs after the answer, so
+            // the panel never waits for the user.
+            QMetaObject::invokeMethod(this, [this, reason] { dispatch(reason); }, Qt::QueuedConnection);
+        } else {
+            dispatch(reason);
         }
     });
 }
 
+void TrayIcon::dispatch(QSystemTrayIcon::ActivationReason reason)
+{
+    if (m_handling)
+        return; // one action at a time, e.g. while a menu from the icon is open
+    FlagScope handling(m_handling);
+    const bool published = protocol() == Protocol::StatusNotifierItem;
+    switch (reason) {
+    case QSystemTrayIcon::Context:
+        qCDebug(lcTray) << (published ? "tray: ContextMenu request" : "tray: right press");
+        emit rightPressed();
+        break;
+    case QSystemTrayIcon::Trigger:
+        qCDebug(lcTray) << (published ? "tray: Activate" : "tray: left press");
+        if (published)
+            emit activated();
+        else
+            emit leftPressed();
+        break;
+    case QSystemTrayIcon::DoubleClick:
+        qCDebug(lcTray) << "tray: double click";
+        emit doubleClicked();
+        break;
+    default:
+        break;
+    }
+}
+
 TrayIcon::~TrayIcon() = default;
+
+TrayIcon::Protocol TrayIcon::protocol()
+{
+    static const Protocol settled = askSessionBus();
+    return settled;
+}
 
 bool TrayIcon::waitForSystemTray(int timeoutMs)
 {
+    protocol(); // settled before Qt's first probe settles its own choice
     if (QSystemTrayIcon::isSystemTrayAvailable())
         return true;
     QElapsedTimer elapsed;
@@ -99,4 +170,17 @@ bool TrayIcon::waitForSystemTray(int timeoutMs)
 void TrayIcon::show()
 {
     m_icon->show();
+    qCDebug(lcTray) << "tray icon shown,"
+                    << (protocol() == Protocol::StatusNotifierItem ? "published as a StatusNotifierItem"
+                                                                   : "embedded in the tray");
+}
+
+void TrayIcon::setHostMenu(QMenu* menu)
+{
+    if (protocol() != Protocol::StatusNotifierItem)
+        return;
+    // Qt exports the menu over D-Bus (com.canonical.dbusmenu) and keeps it
+    // in step with the menu's actions.
+    m_icon->setContextMenu(menu);
+    qCDebug(lcTray) << "tray menu exported to the host";
 }

@@ -91,6 +91,7 @@ TForm1::TForm1(Desktop& desktop, QWidget* parent)
     WzClipDetector1 = new ClipboardNotifier(this);
     tal = new TrayIcon(this);
     tal->show();
+    tal->setHostMenu(pop); // for panels that draw the icon's menu themselves
 
     bindHandlers();
     m_desktop.hideFromTaskbar(this);
@@ -247,6 +248,14 @@ void TForm1::bindHandlers()
     bind(tal, &TrayIcon::doubleClicked, &TForm1::talDblClick);
     bind(tal, &TrayIcon::rightPressed, &TForm1::talRightPress);
     bind(tal, &TrayIcon::leftPressed, &TForm1::talLeftPress);
+    // A panel that cannot report a double click sends one Activate per left
+    // click: it restores the window, or brings it forward when shown.
+    connect(tal, &TrayIcon::activated, this, [this] {
+        guarded([this] {
+            talDblClick();
+            makeForeground();
+        });
+    });
     bind(pop, &QMenu::aboutToShow, &TForm1::popPopup);
     bind(S1, &QMenu::aboutToShow, &TForm1::S1Click);
     bind(O1, &QAction::triggered, &TForm1::O1Click);

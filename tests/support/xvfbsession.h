@@ -1,18 +1,23 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QByteArray>
+#include <QPoint>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 class QProcess;
+class QTemporaryDir;
 
 // A private X server (Xvfb) for one test, on a display number nobody uses,
-// optionally with a system tray host (trayer). Everything it starts is
-// ended, by process id, when it goes. It never touches any other display.
+// optionally with a system tray host: trayer (an XEmbed tray), or a
+// StatusNotifierItem desktop (a private D-Bus session bus, openbox and
+// xfce4-panel). Everything it starts is ended, by process id, when it goes.
+// It never touches any other display, nor the user's session bus.
 class XvfbSession {
 public:
     XvfbSession() = default;
@@ -26,6 +31,23 @@ public:
     // Starts the server (1280 x 800, 24-bit, no TCP) and waits until it
     // answers; with `withTray` also a tray host, and waits until it is up.
     bool start(bool withTray);
+
+    // True when the programs of the StatusNotifierItem desktop are installed.
+    static bool statusNotifierDesktopAvailable();
+    // Starts the server with a desktop whose tray is drawn by a
+    // StatusNotifierItem host, as on XFCE, KDE Plasma and GNOME with the
+    // AppIndicator extension: a private D-Bus session bus, openbox, and
+    // xfce4-panel running one panel that this session configures itself: a
+    // bar along the top edge with the status tray at its right end. HOME and
+    // the XDG folders point into a temporary folder, so nobody's own settings
+    // are read or written. Waits until the tray has registered as the host.
+    bool startWithStatusNotifierHost();
+    // The items registered with the panel's StatusNotifierWatcher, each as
+    // "bus-name/object-path".
+    QStringList statusNotifierItems();
+    // The middle of the first icon in the status tray, in screen pixels;
+    // null without the StatusNotifierItem desktop.
+    QPoint statusIconCentre();
     // ":N"
     QString display() const { return m_display; }
     // The system environment with DISPLAY set to this display and
@@ -48,15 +70,20 @@ public:
     // It waits for the owner's answer without running an event loop: a
     // process that owns the clipboard itself cannot answer while it calls this.
     QByteArray clipboard();
-    // Where the tray host's panel is on the screen, in screen pixels; it is
+    // Where trayer's panel is on the screen, in screen pixels; it is
     // as wide as the icons docked in it (about 2 pixels when none is). Empty
-    // without a tray host. Click its centre to reach the only icon.
+    // without trayer. Click its centre to reach the only icon.
     QRect trayArea();
     // A PNG of the whole screen, menus included.
     bool screenshot(const QString& pngPath);
 
 private:
+    bool startServerOnFreeDisplay();
     bool startServer(int number);
+    bool startSessionBus();
+    bool startInSession(QProcess*& process, const QString& program, const QStringList& args);
+    QRect windowGeometry(const QStringList& xwininfoArgs);
+    void stopSessionBus();
     bool waitUntil(const std::function<bool()>& ready, int timeoutMs);
     void stop(QProcess*& process, bool gently);
 
@@ -64,4 +91,10 @@ private:
     QProcess* m_server = nullptr;
     QProcess* m_tray = nullptr;
     QProcess* m_clipboardOwner = nullptr;
+    // The StatusNotifierItem desktop.
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_busAddress;
+    QProcess* m_bus = nullptr;
+    QProcess* m_windowManager = nullptr;
+    QProcess* m_panel = nullptr;
 };
