@@ -250,12 +250,7 @@ void TForm1::bindHandlers()
     bind(tal, &TrayIcon::leftPressed, &TForm1::talLeftPress);
     // A panel that cannot report a double click sends one Activate per left
     // click: it restores the window, or brings it forward when shown.
-    connect(tal, &TrayIcon::activated, this, [this] {
-        guarded([this] {
-            talDblClick();
-            makeForeground();
-        });
-    });
+    bind(tal, &TrayIcon::activated, &TForm1::bringToFront);
     bind(pop, &QMenu::aboutToShow, &TForm1::popPopup);
     bind(S1, &QMenu::aboutToShow, &TForm1::S1Click);
     bind(O1, &QAction::triggered, &TForm1::O1Click);
