@@ -6,6 +6,7 @@
 #include "platform/desktop.h"
 #include "platform/errorreport.h"
 #include "platform/trayicon.h"
+#include "qttranslation.h"
 #include "singleinstance.h"
 #include "tform1.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    installQtJapaneseTranslation();
     QApplication::setApplicationName(QStringLiteral("Snipperhold"));
     // Closing the main window ends the program; hiding it to the tray and
     // closing a tool window do not.
