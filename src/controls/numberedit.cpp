@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -54,6 +55,9 @@ TNumberEdit::TNumberEdit(QWidget* owner, ClipboardAccess* clipboard)
     : QLineEdit(owner), m_clipboard(clipboard)
 {
     setText(QStringLiteral("0"));
+    // Digits come straight from the keys, through the filter, also while a
+    // Japanese input method is on for the other fields.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
 TNumberEdit::~TNumberEdit() = default;
@@ -303,6 +307,30 @@ void TNumberEdit::dropEvent(QDropEvent* event)
         }
     }
     QLineEdit::dropEvent(event);
+}
+
+void TNumberEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString committed = event->commitString();
+    if (committed.isEmpty() || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // The composition goes on showing; the committed text is typed.
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&composing);
+    for (const QChar c : committed) {
+        char16_t key = c.unicode();
+        // Control codes are no typed text here (Ctrl+V among them).
+        if (key < 32 || key == 127) {
+            beep();
+            continue;
+        }
+        KeyPress(key);
+        if (key != 0)
+            insert(QString(QChar(key)));
+    }
+    event->accept();
 }
 
 char16_t typedCharacter(const QKeyEvent& event)

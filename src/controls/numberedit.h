@@ -21,7 +21,9 @@ class QMenu;
 // Every paste obeys the rule of Ctrl+V, whatever brings it: Ctrl+V, the other
 // paste keys (Shift+Insert), the context menu's paste, a middle-click paste of
 // the X primary selection and a drop. A refused paste beeps and leaves the
-// text as it was.
+// text as it was. The field takes keys without an input method; text that an
+// input method commits all the same is judged character by character, as
+// typed.
 //
 // The text is the only stored value: Value is computed from it on every read
 // and written into it on every write. Other editing without a character
@@ -84,6 +86,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     bool inRange(qint32 value) const;

@@ -127,6 +127,8 @@ private slots:
     void pasteReplacesTheSelection_data();
     void pasteReplacesTheSelection();
     void middleClickPastesWhereClicked();
+    void inputMethodTextIsTyped_data();
+    void inputMethodTextIsTyped();
 };
 
 void NumberEditTest::initTestCase()
@@ -669,6 +671,40 @@ void NumberEditTest::middleClickPastesWhereClicked()
     QCOMPARE(field().text(), QStringLiteral("512"));
     QCOMPARE(m_beeps, 1);
     QCOMPARE(m_clipboard.reads, 0);
+}
+
+void NumberEditTest::inputMethodTextIsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("committed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("beeps");
+
+    // The caret at the end of the text.
+    QTest::newRow("digit") << "1" << "5" << "15" << 0;
+    QTest::newRow("digits") << "" << "199" << "199" << 0;
+    QTest::newRow("lone minus") << "" << "-" << "-" << 0;
+    QTest::newRow("above the maximum") << "200" << "1" << "200" << 1;
+    QTest::newRow("full-width digits") << "1" << QStringLiteral("２３") << "1" << 2;
+    QTest::newRow("kana") << "1" << QStringLiteral("いち") << "1" << 2;
+    QTest::newRow("letters between digits") << "" << "1a2" << "12" << 1;
+}
+
+void NumberEditTest::inputMethodTextIsTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, committed);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+    // No input method is asked to serve the field.
+    QVERIFY(!field().testAttribute(Qt::WA_InputMethodEnabled));
+    field().setText(text);
+    field().end(false);
+    QInputMethodEvent commit;
+    commit.setCommitString(committed);
+    QApplication::sendEvent(&field(), &commit);
+    QCOMPARE(field().text(), expected);
+    QCOMPARE(m_beeps, beeps);
 }
 
 QTEST_MAIN(NumberEditTest)
