@@ -293,6 +293,9 @@ check_deb() {
     count=$((count + 1))
   done
   [ "$count" -ge 3 ] || fail "only $count linked libraries found"
+  # Qt's own texts in Japanese come from a file the program loads, not a library.
+  sed 's/, */\n/g' <<<"$depends" | awk '{ print $1 }' | grep -xF qt6-translations-l10n >/dev/null \
+    || fail "Depends lacks qt6-translations-l10n (Qt's Japanese texts)"
   # The desktop's own tray serves: no tray host is forced.
   grep -qiE 'trayer|tray|appindicator' <<<"$depends$(dpkg-deb --field "$deb" Pre-Depends)" \
     && fail "a tray host is a dependency"

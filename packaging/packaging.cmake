@@ -95,7 +95,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SNIPPERHOLD_HOMEPAGE}")
 # The libraries come from the binary; the desktop's own tray is used, so a
 # tray host is only suggested, and a Japanese font is recommended for the UI.
+# Qt's Japanese translation (its own dialogs, menus and buttons) is loaded at
+# start; the computed library dependencies are added to it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-japanese-gothic")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "trayer | gnome-shell-extension-appindicator")
 include(CPack)

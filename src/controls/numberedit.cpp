@@ -1,13 +1,45 @@
 #include "numberedit.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 
 #include "clipboardaccess.h"
 #include "intconvert.h"
 #include "qtclipboard.h"
 
 namespace {
+
+// The X primary selection (the text last selected anywhere), read as the
+// clipboard is: the formats once, then one text format.
+class PrimarySelection : public ClipboardAccess {
+public:
+    ClipboardContent read() override
+    {
+        ClipboardContent content;
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
+        if (!data)
+            return content;
+        const QStringList formats = data->formats();
+        content.present = !formats.isEmpty();
+        const QString format = QtClipboard::textFormat(formats);
+        if (format.isEmpty())
+            return content;
+        content.hasText = true;
+        content.text = QString::fromUtf8(data->data(format));
+        return content;
+    }
+    void writeText(const QString& text) override
+    {
+        QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+    }
+};
 
 constexpr char16_t ctrlC = 3;
 constexpr char16_t backspaceKey = 8;
@@ -23,6 +55,9 @@ TNumberEdit::TNumberEdit(QWidget* owner, ClipboardAccess* clipboard)
     : QLineEdit(owner), m_clipboard(clipboard)
 {
     setText(QStringLiteral("0"));
+    // Digits come straight from the keys, through the filter, also while a
+    // Japanese input method is on for the other fields.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
 TNumberEdit::~TNumberEdit() = default;
@@ -34,6 +69,13 @@ ClipboardAccess& TNumberEdit::clipboard()
     if (!m_ownClipboard)
         m_ownClipboard = std::make_unique<QtClipboard>();
     return *m_ownClipboard;
+}
+
+ClipboardAccess* TNumberEdit::primarySelection()
+{
+    if (!m_selection && !m_ownSelection && QGuiApplication::clipboard()->supportsSelection())
+        m_ownSelection = std::make_unique<PrimarySelection>();
+    return m_selection ? m_selection : m_ownSelection.get();
 }
 
 bool TNumberEdit::inRange(qint32 value) const
@@ -99,13 +141,18 @@ bool TNumberEdit::copySelection()
     return true;
 }
 
-void TNumberEdit::refuse(char16_t& key)
+void TNumberEdit::beep()
 {
-    key = 0;
     if (beepHook)
         beepHook();
     else
         QApplication::beep();
+}
+
+void TNumberEdit::refuse(char16_t& key)
+{
+    key = 0;
+    beep();
 }
 
 void TNumberEdit::checkTypedCharacter(char16_t& key)
@@ -118,20 +165,31 @@ void TNumberEdit::checkTypedCharacter(char16_t& key)
         refuse(key);
 }
 
+bool TNumberEdit::acceptsPaste(const ClipboardContent& content, int pos, int count) const
+{
+    if (!content.hasText)
+        return false;
+    const QString candidate = InsertString(text(), content.text, pos, count);
+    return !candidate.contains(QLatin1Char('x'), Qt::CaseInsensitive)
+        && !(maxLength() > 0 && candidate.size() > maxLength()) && IsValidValue(candidate);
+}
+
 void TNumberEdit::checkPaste(char16_t& key)
 {
     const ClipboardContent content = clipboard().read();
-    if (!content.hasText) {
-        refuse(key);
-        return;
-    }
-    const QString candidate = InsertString(text(), content.text, SelStart() + 1, SelLength());
-    if (candidate.contains(QLatin1Char('x'), Qt::CaseInsensitive)
-        || (maxLength() > 0 && candidate.size() > maxLength()) || !IsValidValue(candidate)) {
+    if (!acceptsPaste(content, SelStart() + 1, SelLength())) {
         refuse(key);
         return;
     }
     m_pasteText = content.text;
+}
+
+void TNumberEdit::pasteChecked(const ClipboardContent& content)
+{
+    if (acceptsPaste(content, SelStart() + 1, SelLength()))
+        insert(content.text);
+    else
+        beep();
 }
 
 void TNumberEdit::KeyPress(char16_t& key)
@@ -157,6 +215,13 @@ void TNumberEdit::keyPressEvent(QKeyEvent* event)
 {
     char16_t key = typedCharacter(*event);
     if (key == 0) {
+        // The paste keys that type no character (Shift+Insert, a Paste key)
+        // paste by the same rule as Ctrl+V.
+        if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+            event->accept();
+            pasteChecked(clipboard().read());
+            return;
+        }
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -184,6 +249,88 @@ void TNumberEdit::keyPressEvent(QKeyEvent* event)
         // Backspace, digits and "-": the line edit's own handling.
         QLineEdit::keyPressEvent(event);
     }
+}
+
+QMenu* TNumberEdit::createContextMenu()
+{
+    QMenu* menu = createStandardContextMenu();
+    // The line edit's own Paste would insert the clipboard unjudged. It is
+    // found by its caption, the one the line edit gives it (translated as the
+    // line edit translates it), with the shortcut after a tab.
+    const QString pasteCaption = QLineEdit::tr("&Paste");
+    for (QAction* action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) != pasteCaption)
+            continue;
+        disconnect(action, &QAction::triggered, this, nullptr);
+        connect(action, &QAction::triggered, this, [this] { pasteChecked(clipboard().read()); });
+        // Offered whenever the field's clipboard holds text; whether that
+        // text may go in is judged when Paste is chosen.
+        action->setEnabled(!isReadOnly() && clipboard().read().hasText);
+    }
+    return menu;
+}
+
+void TNumberEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TNumberEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton && !isReadOnly()) {
+        if (ClipboardAccess* selection = primarySelection()) {
+            // As the line edit does: the caret stands where the middle button
+            // was pressed, and the pasted text goes there.
+            deselect();
+            pasteChecked(selection->read());
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TNumberEdit::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (!isReadOnly() && data && data->hasText()) {
+        // The line edit inserts a dropped text where it is dropped, leaving
+        // the selection alone.
+        const int dropAt = cursorPositionAt(event->position().toPoint());
+        const ClipboardContent dropped{true, true, data->text(), false};
+        if (!acceptsPaste(dropped, dropAt + 1, 0)) {
+            beep();
+            event->ignore();
+            return;
+        }
+    }
+    QLineEdit::dropEvent(event);
+}
+
+void TNumberEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString committed = event->commitString();
+    if (committed.isEmpty() || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // The composition goes on showing; the committed text is typed.
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&composing);
+    for (const QChar c : committed) {
+        char16_t key = c.unicode();
+        // Control codes are no typed text here (Ctrl+V among them).
+        if (key < 32 || key == 127) {
+            beep();
+            continue;
+        }
+        KeyPress(key);
+        if (key != 0)
+            insert(QString(QChar(key)));
+    }
+    event->accept();
 }
 
 char16_t typedCharacter(const QKeyEvent& event)

@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QString>
 
-class ClipboardAccess;
+#include "clipboardaccess.h"
+
 class QKeyEvent;
+class QMenu;
 
 // A one-line field for whole numbers: a line edit with a range (MinValue,
 // MaxValue), an integer view of its text (Value) and a filter on the typed
@@ -16,10 +18,18 @@ class QKeyEvent;
 //
 // Copy, cut and paste by key go through the field's ClipboardAccess.
 //
+// Every paste obeys the rule of Ctrl+V, whatever brings it: Ctrl+V, the other
+// paste keys (Shift+Insert), the context menu's paste, a middle-click paste of
+// the X primary selection and a drop. A refused paste beeps and leaves the
+// text as it was. The field takes keys without an input method; text that an
+// input method commits all the same is judged character by character, as
+// typed.
+//
 // The text is the only stored value: Value is computed from it on every read
-// and written into it on every write. Editing without a character (Delete,
-// the context menu, a middle-click paste) is not filtered, so the text may
-// hold anything; reading Value copes with that.
+// and written into it on every write. Other editing without a character
+// (Delete, the context menu's Delete and Undo) is not filtered, and a program
+// may set any text, so the text may hold anything; reading Value copes with
+// that.
 class TNumberEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(qint32 MaxValue READ MaxValue WRITE SetMaxValue)
@@ -60,25 +70,49 @@ public:
     int SelStart() const;
     int SelLength() const;
 
+    // The X primary selection that a middle click pastes; without one the
+    // field reads the system's, where the system has one (X11).
+    void setPrimarySelection(ClipboardAccess* selection) { m_selection = selection; }
+
+    // The line edit's standard context menu, its Paste judged like Ctrl+V.
+    // The caller owns the menu.
+    QMenu* createContextMenu();
+
     // The default beep; tests replace it to observe refusals.
     static std::function<void()> beepHook;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     bool inRange(qint32 value) const;
     void checkTypedCharacter(char16_t& key);
     void checkPaste(char16_t& key);
+    // The paste rule: `content` inserted at the 1-based position `pos` in
+    // place of `count` characters leaves a number in range, within MaxLength,
+    // written without an "x".
+    bool acceptsPaste(const ClipboardContent& content, int pos, int count) const;
+    // A paste that comes without a character: inserted in place of the
+    // selection when the rule accepts it, otherwise refused with a beep.
+    void pasteChecked(const ClipboardContent& content);
+    void beep();
     void refuse(char16_t& key);
     // Puts the selection on the field's clipboard; false when none.
     bool copySelection();
     ClipboardAccess& clipboard();
+    // Null where the system has no primary selection.
+    ClipboardAccess* primarySelection();
 
     qint32 m_maxValue = 0;
     qint32 m_minValue = 0;
     ClipboardAccess* m_clipboard;
     std::unique_ptr<ClipboardAccess> m_ownClipboard;
+    ClipboardAccess* m_selection = nullptr;
+    std::unique_ptr<ClipboardAccess> m_ownSelection;
     // The clipboard text judged by the last paste check.
     QString m_pasteText;
 };

@@ -7,6 +7,7 @@
 #include "platform/errorreport.h"
 #include "platform/terminationrequests.h"
 #include "platform/trayicon.h"
+#include "qttranslation.h"
 #include "singleinstance.h"
 #include "tform1.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    installQtJapaneseTranslation();
     QApplication::setApplicationName(QStringLiteral("Snipperhold"));
     // Closing the main window ends the program; hiding it to the tray and
     // closing a tool window do not.

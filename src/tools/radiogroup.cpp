@@ -7,8 +7,11 @@
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent), m_buttons(new QButtonGroup(this))
 {
+    // The items share the whole height inside the frame and start 8 pixels
+    // from the group's left edge (5 inside the frame); the designed groups
+    // leave no more room than that for two items and their captions.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 2, 4, 2);
+    layout->setContentsMargins(5, 0, 0, 0);
     layout->setSpacing(0);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items.at(i), this);

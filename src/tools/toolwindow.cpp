@@ -11,7 +11,7 @@ QFont ToolWindow::windowFont()
     font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
                       QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
                       QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")});
-    font.setPixelSize(12);
+    font.setPixelSize(windowFontPixels);
     return font;
 }
 

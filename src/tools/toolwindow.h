@@ -18,9 +18,15 @@ class ToolWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // The program's controls font: "ＭＳ Ｐゴシック" 12 px, falling back to an
-    // installed Japanese proportional gothic.
+    // The controls' font: "ＭＳ Ｐゴシック", falling back to an installed
+    // Japanese proportional gothic, at windowFontPixels.
     static QFont windowFont();
+    // The controls were laid out for "ＭＳ Ｐゴシック" at 12 px. The gothic
+    // found in its place (IPA P Gothic) sets kana wider: at 12 px
+    // "インクリメントする" is cut in its radio group, and two radio buttons do
+    // not fit one above the other in the indent window's group. At 11 px every
+    // caption fits the designed geometry.
+    static constexpr int windowFontPixels = 11;
 
 protected:
     // `clipboard` is the one the window's controls read and write; without

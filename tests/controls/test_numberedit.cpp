@@ -1,6 +1,8 @@
 // The numeric entry field: its value view of the text, its range, and the key
 // filter driven through real key events on the widget.
 #include <QApplication>
+#include <QMenu>
+#include <QMimeData>
 #include <QtTest>
 
 #include "controls/numberedit.h"
@@ -20,13 +22,71 @@ void setSelection(TNumberEdit& field, int selStart, int selLength)
         field.setCursorPosition(selStart);
 }
 
+// The ways a text is pasted into the field.
+enum class PastePath { CtrlV, ShiftInsert, ContextMenu, MiddleClick, Drop };
+
+QString pathName(PastePath path)
+{
+    switch (path) {
+    case PastePath::CtrlV:
+        return QStringLiteral("Ctrl+V");
+    case PastePath::ShiftInsert:
+        return QStringLiteral("Shift+Insert");
+    case PastePath::ContextMenu:
+        return QStringLiteral("context menu");
+    case PastePath::MiddleClick:
+        return QStringLiteral("middle click");
+    case PastePath::Drop:
+        return QStringLiteral("drop");
+    }
+    return {};
+}
+
+// A point of the field right of its text: the caret goes to the end there.
+QPoint pastPoint(const TNumberEdit& field)
+{
+    return {field.width() - 4, field.height() / 2};
+}
+
+// Chooses the menu's paste item as a user does: by its accelerator, the same
+// in Qt's English and Japanese captions.
+void choosePasteInContextMenu(TNumberEdit& field)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pastPoint(field),
+                            field.mapToGlobal(pastPoint(field)));
+    QApplication::sendEvent(&field, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QTest::keyClick(menu, Qt::Key_P);
+    // An item that cannot be chosen leaves the menu open.
+    if (QApplication::activePopupWidget() == menu)
+        menu->close();
+}
+
+// A text dragged from elsewhere, over the field and dropped right of its text.
+void dropText(TNumberEdit& field, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint at = pastPoint(field);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&field, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&field, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&field, &drop);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(PastePath)
 
 class NumberEditTest : public QObject {
     Q_OBJECT
 
 private:
     FakeClipboard m_clipboard;
+    FakeClipboard m_primarySelection;
     std::unique_ptr<TNumberEdit> m_field;
     int m_beeps = 0;
 
@@ -60,6 +120,15 @@ private slots:
     void paste_data();
     void paste();
     void acceptedPasteInsertsTheTextItJudged();
+    void everyPasteObeysThePasteRule_data();
+    void everyPasteObeysThePasteRule();
+    void pasteWithoutText_data();
+    void pasteWithoutText();
+    void pasteReplacesTheSelection_data();
+    void pasteReplacesTheSelection();
+    void middleClickPastesWhereClicked();
+    void inputMethodTextIsTyped_data();
+    void inputMethodTextIsTyped();
 };
 
 void NumberEditTest::initTestCase()
@@ -73,7 +142,9 @@ void NumberEditTest::init()
     m_clipboard.reads = 0;
     m_clipboard.writes = 0;
     m_beeps = 0;
+    m_primarySelection.clear();
     m_field = std::make_unique<TNumberEdit>(nullptr, &m_clipboard);
+    m_field->setPrimarySelection(&m_primarySelection);
     m_field->setMaxLength(6);
     m_field->SetMaxValue(2000);
     m_field->SetValue(1);
@@ -454,6 +525,186 @@ void NumberEditTest::acceptedPasteInsertsTheTextItJudged()
     QTest::keyClick(&field(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(field().text(), QStringLiteral("15"));
     QCOMPARE(m_beeps, 0);
+}
+
+void NumberEditTest::everyPasteObeysThePasteRule_data()
+{
+    QTest::addColumn<PastePath>("path");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* pasted;
+        const char* expected;
+    };
+    // The caret at the end of the text; a refusal leaves the text and beeps.
+    const Case cases[] = {
+        {"digits", "3", "12", "312"},
+        {"letters", "011", "abc", "011"},
+        {"0x prefix", "", "0x10", ""},
+        {"dollar prefix", "", "$10", "$10"},
+        {"leading space", "", " 12", " 12"},
+        {"trailing space", "", "12 ", ""},
+        {"lone minus", "", "-", ""},
+        {"above the maximum", "1", "2001", "1"},
+        {"longer than MaxLength", "", "1234567", ""},
+        {"line break", "1", "2\n", "1"},
+    };
+    for (PastePath path : {PastePath::CtrlV, PastePath::ShiftInsert, PastePath::ContextMenu,
+                           PastePath::MiddleClick, PastePath::Drop})
+        for (const Case& c : cases)
+            QTest::addRow("%s: %s", qPrintable(pathName(path)), c.name)
+                << path << QString::fromUtf8(c.text) << QString::fromUtf8(c.pasted)
+                << QString::fromUtf8(c.expected);
+}
+
+void NumberEditTest::everyPasteObeysThePasteRule()
+{
+    QFETCH(PastePath, path);
+    QFETCH(QString, text);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    field().setText(text);
+    field().end(false);
+    m_clipboard.setText(pasted);
+    m_primarySelection.setText(pasted);
+    switch (path) {
+    case PastePath::CtrlV:
+        QTest::keyClick(&field(), Qt::Key_V, Qt::ControlModifier);
+        break;
+    case PastePath::ShiftInsert:
+        QTest::keyClick(&field(), Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case PastePath::ContextMenu:
+        choosePasteInContextMenu(field());
+        break;
+    case PastePath::MiddleClick:
+        QTest::mouseClick(&field(), Qt::MiddleButton, Qt::NoModifier, pastPoint(field()));
+        break;
+    case PastePath::Drop:
+        dropText(field(), pasted);
+        break;
+    }
+    QCOMPARE(field().text(), expected);
+    QCOMPARE(m_beeps, expected == text ? 1 : 0);
+}
+
+void NumberEditTest::pasteWithoutText_data()
+{
+    QTest::addColumn<PastePath>("path");
+    QTest::addColumn<int>("beeps");
+
+    // Ctrl+V and its kin refuse with a beep; the menu does not offer Paste.
+    QTest::newRow("Ctrl+V") << PastePath::CtrlV << 1;
+    QTest::newRow("Shift+Insert") << PastePath::ShiftInsert << 1;
+    QTest::newRow("context menu") << PastePath::ContextMenu << 0;
+    QTest::newRow("middle click") << PastePath::MiddleClick << 1;
+}
+
+void NumberEditTest::pasteWithoutText()
+{
+    QFETCH(PastePath, path);
+    QFETCH(int, beeps);
+    field().setText(QStringLiteral("5"));
+    field().end(false);
+    switch (path) {
+    case PastePath::CtrlV:
+        QTest::keyClick(&field(), Qt::Key_V, Qt::ControlModifier);
+        break;
+    case PastePath::ShiftInsert:
+        QTest::keyClick(&field(), Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case PastePath::ContextMenu:
+        choosePasteInContextMenu(field());
+        break;
+    default:
+        QTest::mouseClick(&field(), Qt::MiddleButton, Qt::NoModifier, pastPoint(field()));
+    }
+    QCOMPARE(field().text(), QStringLiteral("5"));
+    QCOMPARE(m_beeps, beeps);
+}
+
+void NumberEditTest::pasteReplacesTheSelection_data()
+{
+    QTest::addColumn<PastePath>("path");
+    QTest::newRow("Ctrl+V") << PastePath::CtrlV;
+    QTest::newRow("Shift+Insert") << PastePath::ShiftInsert;
+    QTest::newRow("context menu") << PastePath::ContextMenu;
+}
+
+void NumberEditTest::pasteReplacesTheSelection()
+{
+    // "2000" with "20" selected: "9" alone is accepted, "99" (9900) is not.
+    QFETCH(PastePath, path);
+    for (const auto& [pasted, expected] :
+         {std::pair{"99", "2000"}, std::pair{"9", "900"}}) {
+        field().setText(QStringLiteral("2000"));
+        field().setSelection(0, 2);
+        m_clipboard.setText(QString::fromLatin1(pasted));
+        if (path == PastePath::CtrlV)
+            QTest::keyClick(&field(), Qt::Key_V, Qt::ControlModifier);
+        else if (path == PastePath::ShiftInsert)
+            QTest::keyClick(&field(), Qt::Key_Insert, Qt::ShiftModifier);
+        else
+            choosePasteInContextMenu(field());
+        QCOMPARE(field().text(), QString::fromLatin1(expected));
+    }
+    QCOMPARE(m_beeps, 1);
+}
+
+void NumberEditTest::middleClickPastesWhereClicked()
+{
+    // The caret goes where the middle button is pressed, the selection is
+    // dropped, and the candidate is judged there: "5" before "12" is 512.
+    field().setText(QStringLiteral("12"));
+    field().selectAll();
+    m_primarySelection.setText(QStringLiteral("5"));
+    const QPoint beforeText(field().contentsRect().left() + 1, field().height() / 2);
+    QTest::mouseClick(&field(), Qt::MiddleButton, Qt::NoModifier, beforeText);
+    QCOMPARE(field().text(), QStringLiteral("512"));
+    // At the same place, "-" would make "-512", below the minimum.
+    m_primarySelection.setText(QStringLiteral("-"));
+    QTest::mouseClick(&field(), Qt::MiddleButton, Qt::NoModifier, beforeText);
+    QCOMPARE(field().text(), QStringLiteral("512"));
+    QCOMPARE(m_beeps, 1);
+    QCOMPARE(m_clipboard.reads, 0);
+}
+
+void NumberEditTest::inputMethodTextIsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("committed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("beeps");
+
+    // The caret at the end of the text.
+    QTest::newRow("digit") << "1" << "5" << "15" << 0;
+    QTest::newRow("digits") << "" << "199" << "199" << 0;
+    QTest::newRow("lone minus") << "" << "-" << "-" << 0;
+    QTest::newRow("above the maximum") << "200" << "1" << "200" << 1;
+    QTest::newRow("full-width digits") << "1" << QStringLiteral("２３") << "1" << 2;
+    QTest::newRow("kana") << "1" << QStringLiteral("いち") << "1" << 2;
+    QTest::newRow("letters between digits") << "" << "1a2" << "12" << 1;
+}
+
+void NumberEditTest::inputMethodTextIsTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, committed);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+    // No input method is asked to serve the field.
+    QVERIFY(!field().testAttribute(Qt::WA_InputMethodEnabled));
+    field().setText(text);
+    field().end(false);
+    QInputMethodEvent commit;
+    commit.setCommitString(committed);
+    QApplication::sendEvent(&field(), &commit);
+    QCOMPARE(field().text(), expected);
+    QCOMPARE(m_beeps, beeps);
 }
 
 QTEST_MAIN(NumberEditTest)

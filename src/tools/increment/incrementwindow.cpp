@@ -52,8 +52,9 @@ void Tsub_f::buildControls()
 {
     s_edit = new QPlainTextEdit(this);
     s_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    s_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    s_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Scroll bars come when the generated lines are more or wider than the box.
+    s_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    s_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     s_edit->setTabChangesFocus(false);
     m_sEditText = std::make_unique<PlainTextPane>(s_edit, clipboardAccess());
 
