@@ -4,7 +4,7 @@
 
 #include "history/programstate.h"
 #include "platform/desktop.h"
-#include "platform/errorreport.h"
+#include "controls/errorreport.h"
 #include "platform/terminationrequests.h"
 #include "platform/trayicon.h"
 #include "qttranslation.h"

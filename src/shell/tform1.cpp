@@ -25,7 +25,7 @@
 #include "history/programstate.h"
 #include "platform/clipboardnotifier.h"
 #include "platform/desktop.h"
-#include "platform/errorreport.h"
+#include "controls/errorreport.h"
 #include "platform/systemclipboard.h"
 #include "platform/trayicon.h"
 #include "eventloopwatch.h"

@@ -15,7 +15,7 @@
 
 #include "platform/clipboardnotifier.h"
 #include "platform/desktop.h"
-#include "platform/errorreport.h"
+#include "controls/errorreport.h"
 #include "platform/systemclipboard.h"
 #include "platform/trayicon.h"
 

@@ -11,7 +11,7 @@
 #include "controls/numberedit.h"
 #include "controls/plaintextpane.h"
 #include "history/programstate.h"
-#include "platform/errorreport.h"
+#include "controls/errorreport.h"
 #include "tools/increment/incrementgenerator.h"
 #include "tools/radiogroup.h"
 

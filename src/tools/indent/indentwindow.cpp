@@ -10,7 +10,7 @@
 #include "controls/numberedit.h"
 #include "controls/plaintextpane.h"
 #include "history/programstate.h"
-#include "platform/errorreport.h"
+#include "controls/errorreport.h"
 #include "tools/indent/indentengine.h"
 #include "tools/radiogroup.h"
 

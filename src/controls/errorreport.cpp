@@ -7,6 +7,15 @@
 // Debug severity is off unless enabled with QT_LOGGING_RULES="snipperhold.error.debug=true".
 Q_LOGGING_CATEGORY(lcError, "snipperhold.error", QtInfoMsg)
 
+namespace {
+ErrorReportAnswerer answerer;
+}
+
+void setErrorReportAnswerer(ErrorReportAnswerer newAnswerer)
+{
+    answerer = std::move(newAnswerer);
+}
+
 QString standardErrorText(const QString& message)
 {
     if (message.isEmpty())
@@ -22,6 +31,10 @@ void showStandardError(const QString& message)
     const QString text = standardErrorText(message);
     qCDebug(lcError).noquote() << text;
 
+    if (answerer) {
+        answerer({QStringLiteral("Snipperhold"), text, QMessageBox::Critical});
+        return;
+    }
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Snipperhold"), text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

@@ -18,6 +18,17 @@ QString standardErrorText(const QString& message);
 // "snipperhold.error" category (off by default).
 void showStandardError(const QString& message);
 
+// For tests: while an answerer is set, the report does not show its box; it
+// hands the box's title, icon and text to the answerer, which stands for the
+// user pressing OK. An empty function shows boxes again.
+struct ErrorBox {
+    QString title;
+    QString text;
+    int icon; // QMessageBox::Icon
+};
+using ErrorReportAnswerer = std::function<void(const ErrorBox&)>;
+void setErrorReportAnswerer(ErrorReportAnswerer answerer);
+
 // Runs `handler`; an AppError (or any other exception) it raises is shown by
 // the standard error report instead of crossing the event loop. Returns false
 // when the handler raised.
