@@ -5,6 +5,11 @@
 # missing Debian packages first.
 .PHONY: run test build
 
+build:
+	@bash scripts/install-deps.sh test
+	cmake --preset default -DSNIPPERHOLD_TESTS=ON -DSNIPPERHOLD_BENCH=ON
+	cmake --build --preset default -j2
+
 run:
 	@bash scripts/install-deps.sh run
 	cmake --preset default -DSNIPPERHOLD_TESTS=OFF -DSNIPPERHOLD_BENCH=OFF >/dev/null

@@ -15,7 +15,6 @@
 #include "controls/plaintextpane.h"
 #include "history/entrylabels.h"
 #include "history/historycapture.h"
-#include "history/programstate.h"
 #include "../tests/support/fakeclipboard.h"
 #include "../tests/support/fakeslots.h"
 
@@ -33,6 +32,16 @@ QString historyOf(int positions)
     return text;
 }
 
+// The steady state of a running program: every capture relabels all ten slots.
+void fillTheSlots(HistoryCapture& capture, FakeClipboard& clipboard)
+{
+    for (int i = 0; i < 11; ++i) {
+        clipboard.setText(QStringLiteral("warm-up %1").arg(i));
+        capture.clipChange();
+        capture.tick();
+    }
+}
+
 void BM_Capture(benchmark::State& state)
 {
     QPlainTextEdit widget;
@@ -41,9 +50,8 @@ void BM_Capture(benchmark::State& state)
     QTimer ti;
     PlainTextPane pane(&widget, clipboard);
     pane.setText(historyOf(int(state.range(0))));
-    resetProgramState();
-    captureSlot = 20; // steady state: every capture relabels all ten slotItems
     HistoryCapture capture(pane, clipboard, slotItems, ti);
+    fillTheSlots(capture, clipboard);
     int n = 0;
     for (auto _ : state) {
         clipboard.setText(QStringLiteral("copied text number %1, about fifty characters long").arg(n++));
@@ -64,9 +72,8 @@ void BM_CaptureIntoFullPane(benchmark::State& state)
     PlainTextPane pane(&widget, clipboard);
     pane.setMaxLength(10000000);
     pane.setText(historyOf(10000000));
-    resetProgramState();
-    captureSlot = 20;
     HistoryCapture capture(pane, clipboard, slotItems, ti);
+    fillTheSlots(capture, clipboard);
     int n = 0;
     for (auto _ : state) {
         clipboard.setText(QStringLiteral("copied text number %1, about fifty characters long").arg(n++));

@@ -9,6 +9,7 @@
 // Input: the pane's size limit, its first text, then operations, each a byte
 // choosing the kind, a number and (for some) a text.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,6 @@
 #include "controls/plaintextpane.h"
 #include "history/entryaddressing.h"
 #include "history/historycapture.h"
-#include "history/programstate.h"
 #include "fuzzsupport.h"
 
 namespace {
@@ -142,7 +142,6 @@ void checkPane(const TextControl& pane)
         if (text.at(i) == QLatin1Char('\n'))
             PANE_CHECK(i > 0 && text.at(i - 1) == QLatin1Char('\r'));
     }
-    PANE_CHECK(hopCount == 0);
 }
 
 // What a pane shows after a step, for comparing the two panes.
@@ -173,12 +172,19 @@ void selectAndCheck(TextControl& pane, int k)
 // Runs the script on `pane`; returns the state after every step.
 QStringList run(const Script& script, TextControl& pane, FakeClipboard& clipboard)
 {
-    resetProgramState();
     FakeSlots slotItems;
     QTimer ti;
     ti.setSingleShot(true);
     ti.setInterval(50);
     HistoryCapture capture(pane, clipboard, slotItems, ti);
+    // Toggled by the script: captures then run as if during the program's own write.
+    bool heldOff = false;
+    auto whileHeldOffOrNot = [&](const std::function<void()>& step) {
+        if (heldOff)
+            capture.holdOffDuring(step);
+        else
+            step();
+    };
 
     // FUZZ_TRACE=1 shows every step, for reading a finding.
     static const bool trace = qEnvironmentVariableIsSet("FUZZ_TRACE");
@@ -195,7 +201,7 @@ QStringList run(const Script& script, TextControl& pane, FakeClipboard& clipboar
 
     QStringList states;
     for (const Op& op : script.ops) {
-        const qint32 slotBefore = captureSlot;
+        const int countBefore = capture.captureCount();
         const QString textBefore = pane.text();
         switch (op.kind) {
         case Kind::SelStart:
@@ -218,10 +224,12 @@ QStringList run(const Script& script, TextControl& pane, FakeClipboard& clipboar
                 clipboard.setText(op.text);
                 clipboard.content.secret = op.kind == Kind::CaptureSecret;
             }
-            capture.clipChange();
-            if (op.kind == Kind::Burst)
+            whileHeldOffOrNot([&] {
                 capture.clipChange();
-            capture.tick();
+                if (op.kind == Kind::Burst)
+                    capture.clipChange();
+                capture.tick();
+            });
             break;
         case Kind::Select:
             selectAndCheck(pane, std::abs(op.number % 10));
@@ -249,12 +257,14 @@ QStringList run(const Script& script, TextControl& pane, FakeClipboard& clipboar
             pane.copyToClipboard();
             break;
         case Kind::Suppress:
-            captureSuppressed = !captureSuppressed;
+            heldOff = !heldOff;
             break;
         case Kind::CaptureLost:
             clipboard.lose();
-            capture.clipChange();
-            capture.tick();
+            whileHeldOffOrNot([&] {
+                capture.clipChange();
+                capture.tick();
+            });
             break;
         case Kind::Count_:
             break;
@@ -265,7 +275,7 @@ QStringList run(const Script& script, TextControl& pane, FakeClipboard& clipboar
                          printable(pane.text()).constData(), pane.selStart(), pane.selLength());
         checkPane(pane);
 
-        const qint32 captures = captureSlot - slotBefore;
+        const int captures = capture.captureCount() - countBefore;
         FUZZ_CHECK(captures >= 0);
         if (captures == 0 && (op.kind == Kind::Capture || op.kind == Kind::CaptureNoText
                               || op.kind == Kind::CaptureSecret || op.kind == Kind::Burst

@@ -1,58 +1,42 @@
 #include "entryaddressing.h"
 
 #include "controls/textcontrol.h"
-#include "programstate.h"
 
 namespace history {
 
-namespace {
-
-qint32 searchDelimiter(TextControl& pane)
-{
-    return pane.findText(delimiter, searchStart, searchLength);
-}
-
-} // namespace
-
 bool selectEntry(TextControl& pane, int k)
 {
-    searchStart = 0;
-    searchLength = 0;
-    foundPos = 0;
-    entryStart = 0;
-    searchLength = pane.textLength();
-    foundPos = searchDelimiter(pane);
-    if (foundPos == -1)
+    // The search runs from `searchStart` over `searchLength` positions (the
+    // whole text: a search that starts further in may look past the end).
+    int searchStart = 0;
+    const int searchLength = pane.textLength();
+    auto findDelimiter = [&] { return pane.findText(delimiter, searchStart, searchLength); };
+
+    int found = findDelimiter();
+    if (found == -1)
         return false;
 
     // Hop to the delimiter that opens entry k. After an edited pane a hop may
     // find nothing (-1); the numbers are used as they come, and the pane keeps
     // the resulting selection inside its text.
-    if (k == 1) {
-        searchStart = foundPos + stepIntoDelimiter;
-        foundPos = searchDelimiter(pane);
-    } else if (k >= 2) {
-        while (hopCount != k) {
-            searchStart = foundPos + stepIntoDelimiter;
-            foundPos = searchDelimiter(pane);
-            hopCount = hopCount + 1;
-        }
-        hopCount = 0;
+    for (int hop = 0; hop < k; ++hop) {
+        searchStart = found + stepIntoDelimiter;
+        found = findDelimiter();
     }
 
-    // Find the closing delimiter; select up to one position before it.
+    // Find the closing delimiter; select up to one position before it: the
+    // entry and the CR that ends it.
     if (k == 0) {
-        foundPos = foundPos + stepIntoDelimiter;
-        searchStart = foundPos;
-        foundPos = searchDelimiter(pane);
+        searchStart = found + stepIntoDelimiter;
+        found = findDelimiter();
         pane.setSelStart(delimiterLineLength);
-        pane.setSelLength(foundPos - 8);
+        pane.setSelLength(found - firstEntryClosingOffset);
     } else {
-        entryStart = foundPos + delimiterLineLength;
-        searchStart = foundPos + stepIntoDelimiter;
-        foundPos = searchDelimiter(pane);
+        const int entryStart = found + delimiterLineLength;
+        searchStart = found + stepIntoDelimiter;
+        found = findDelimiter();
         pane.setSelStart(entryStart);
-        pane.setSelLength(foundPos - entryStart - 1);
+        pane.setSelLength(found - entryStart - 1);
     }
     return true;
 }

@@ -13,9 +13,13 @@ inline const QString delimiter = QStringLiteral("-^&-^");
 constexpr int delimiterLineLength = 7;
 // A search that starts this far into a found delimiter finds the next one.
 constexpr int stepIntoDelimiter = 2;
+// Entry 0 starts right after the pane's first delimiter line; its selection
+// is this much shorter than the position of the delimiter that closes it
+// (the opening line, and the LF of the entry's closing break).
+constexpr int firstEntryClosingOffset = 8;
 
 // Selects entry k (0 = newest, up to 9) in the pane by counting delimiters
-// from the top, with the program-wide search state. The selection runs from
+// from the top. The selection runs from
 // the entry's first position to just after the CR that closes it. Returns
 // false, leaving the selection as it was, when the pane holds no delimiter.
 bool selectEntry(TextControl& pane, int k);

@@ -9,36 +9,55 @@
 #include "capacity.h"
 #include "entryaddressing.h"
 #include "entrylabels.h"
-#include "programstate.h"
 #include "slotitems.h"
 
 Q_LOGGING_CATEGORY(lcCapture, "snipperhold.capture", QtInfoMsg)
 
 HistoryCapture::HistoryCapture(TextControl& pane, ClipboardAccess& clipboard, SlotItems& slotItems,
-                               QTimer& ti)
+                               QTimer& captureDelay)
     : executeAction([this] { clipChange(); }),
-      m_pane(pane), m_clipboard(clipboard), m_slots(slotItems), m_ti(ti)
+      m_pane(pane), m_clipboard(clipboard), m_slots(slotItems), m_captureDelay(captureDelay)
 {
+}
+
+void HistoryCapture::holdOffDuring(const std::function<void()>& write)
+{
+    ++m_ownWrites;
+    struct Release {
+        int& count;
+        ~Release() { --count; }
+    } release{m_ownWrites};
+    write();
+}
+
+void HistoryCapture::stop()
+{
+    m_stopped = true;
+}
+
+void HistoryCapture::restart()
+{
+    m_lastSlot = -1;
 }
 
 void HistoryCapture::clipChange()
 {
     // A running timer keeps its schedule: the tick comes one interval after
     // the first change of a burst.
-    if (!captureArmed && !m_ti.isActive()) {
+    if (!m_armed && !m_captureDelay.isActive()) {
         qCDebug(lcCapture) << "change notified";
-        m_ti.start();
+        m_captureDelay.start();
     }
-    if (captureSuppressed || !captureArmed)
+    if (heldOff() || !m_armed)
         return;
-    captureArmed = false;
+    m_armed = false;
     capture();
 }
 
 void HistoryCapture::tick()
 {
-    captureArmed = true;
-    m_ti.stop();
+    m_armed = true;
+    m_captureDelay.stop();
     executeAction();
 }
 
@@ -64,8 +83,8 @@ void HistoryCapture::capture()
     m_pane.setSelStart(0);
     m_pane.setSelText(history::delimiter + linebreaks::crlf + entry + linebreaks::crlf);
 
-    captureSlot = captureSlot + 1;
-    const qint32 c = captureSlot;
+    m_lastSlot = m_lastSlot + 1;
+    const int c = m_lastSlot;
     int last = SlotItems::count - 1;
     if (c >= 0 && c < SlotItems::count) {
         m_slots.setEnabled(SlotItems::Menu::Popup, c, true);
@@ -75,6 +94,7 @@ void HistoryCapture::capture()
     for (int k = 0; k <= last; ++k)
         history::relabelSlot(m_pane, m_slots, k);
     history::copyCaptions(m_slots, last);
+    // Test contract: "captured ... slot 1: <caption, percent-encoded>".
     qCDebug(lcCapture).noquote() << "captured" << entry.size() << "characters in"
                                  << elapsed.nsecsElapsed() / 1000 << "us; pane holds"
                                  << m_pane.textLength() << "; slot 1:"

@@ -1,6 +1,10 @@
 #pragma once
 
-#include "history/programstate.h"
+#include <QtGlobal>
+
+// A top-level window of any application, as the platform names it (an X11
+// window id, a Win32 HWND); 0 is no window.
+using WindowHandle = quintptr;
 
 // The window that has the user's focus, whichever application owns it.
 class Foreground {

@@ -2,14 +2,13 @@
 
 #include <QApplication>
 
-#include "history/programstate.h"
 #include "platform/desktop.h"
 #include "controls/errorreport.h"
 #include "platform/terminationrequests.h"
 #include "platform/trayicon.h"
 #include "qttranslation.h"
 #include "singleinstance.h"
-#include "tform1.h"
+#include "mainwindow.h"
 
 namespace {
 // A tray host may start after the program at log-in.
@@ -29,7 +28,6 @@ int main(int argc, char* argv[])
     // Closing the main window ends the program; hiding it to the tray and
     // closing a tool window do not.
     QApplication::setQuitOnLastWindowClosed(false);
-    resetProgramState();
 
     // One capturing instance per desktop session: a second start shows the
     // running one's window instead.
@@ -46,19 +44,17 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    TForm1 form(*desktop);
-    Form1 = &form;
+    MainWindow form(*desktop);
     QObject::connect(&instance, &SingleInstance::showRequested, &form,
                      [&form] { guarded([&form] { form.bringToFront(); }); });
     // Log-out, kill and Ctrl+C end the program as its close box does: the
     // settings are written and the capture stops.
     QObject::connect(TerminationRequests::create(&form), &TerminationRequests::requested, &form,
                      [&form](const QString& what) {
+                         // Test contract: "received: closing".
                          qCDebug(lcShell) << what << "received: closing";
-                         guarded([&form] { form.Exit1Click(); });
+                         guarded([&form] { form.exitProgram(); });
                      });
     form.show();
-    const int result = app.exec();
-    Form1 = nullptr;
-    return result;
+    return app.exec();
 }

@@ -8,23 +8,10 @@
 
 #include "programrun.h"
 #include "xvfbsession.h"
+#include "testfiles.h"
 
-namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
+using testfiles::readFile;
+using testfiles::writeFile;
 
 class EndToEnd : public QObject {
     Q_OBJECT
@@ -41,7 +28,7 @@ private:
     {
         app = std::make_unique<ProgramRun>(*x);
         if (settings)
-            writeFile(app->file("Snipperhold.ini"), *settings);
+            QVERIFY(writeFile(app->file("Snipperhold.ini"), *settings));
         QVERIFY(app->start());
         QVERIFY2(app->waitForLog("first tick", 0, 8000) >= 0, qPrintable(app->lines().join('\n')));
     }
@@ -201,7 +188,7 @@ private slots:
         QFETCH(QByteArray, settings);
         QFETCH(bool, shown);
         app = std::make_unique<ProgramRun>(*x);
-        writeFile(app->file("Snipperhold.ini"), settings);
+        QVERIFY(writeFile(app->file("Snipperhold.ini"), settings));
         QVERIFY(app->start());
         // Shown from the start until the first tick.
         QTRY_VERIFY(!app->mainWindow(true).isEmpty());
@@ -261,7 +248,7 @@ private slots:
         // Saved again under the same name: the name field's completer offers
         // the existing file while it is typed; its list goes with the dialog.
         QFile::remove(good);
-        writeFile(good, "older");
+        QVERIFY(writeFile(good, "older"));
         from = app->lineCount();
         saveAs(good);
         QVERIFY2(app->waitForLog("saved", from) >= 0, qPrintable(app->lines().join('\n')));
@@ -273,7 +260,7 @@ private slots:
         // A read-only folder holding an older file.
         const QString folder = app->file("locked");
         QVERIFY(QDir().mkpath(folder));
-        writeFile(folder + "/old.txt", "old content");
+        QVERIFY(writeFile(folder + "/old.txt", "old content"));
         QVERIFY(x->run("bash", {"-c", QStringLiteral("mount --bind '%1' '%1' && mount -o remount,ro,bind '%1' || chmod 555 '%1'").arg(folder)}));
         from = app->lineCount();
         saveAs(folder + "/old.txt");

@@ -14,7 +14,6 @@
 #include "history/entryaddressing.h"
 #include "history/entrylabels.h"
 #include "history/historycapture.h"
-#include "history/programstate.h"
 #include "support/fakeclipboard.h"
 #include "support/fakeslots.h"
 
@@ -55,7 +54,6 @@ private:
 private slots:
     void init()
     {
-        resetProgramState();
         clipboard = FakeClipboard();
         slotItems = FakeSlots();
         pane = m_make(clipboard);
@@ -91,9 +89,10 @@ private slots:
         QCOMPARE(pane->selStart(), 18);
         QCOMPARE(pane->selLength(), 2);
         QCOMPARE(pane->selText(), "X");
-        QCOMPARE(hopCount, 0);
-        QCOMPARE(entryStart, 18);
-        QCOMPARE(foundPos, 21);
+        // Addressing twice gives the same selection: no search state is left over.
+        QVERIFY(history::selectEntry(*pane, 1));
+        QCOMPARE(pane->selStart(), 18);
+        QCOMPARE(pane->selLength(), 2);
 
         QCOMPARE(slotItems.popup[0], "YZ(&0)");
         QCOMPARE(slotItems.popup[1], "X(&1)");
@@ -105,7 +104,7 @@ private slots:
     void firstCaptureEnablesSlotOneOnly()
     {
         copy("hello");
-        QCOMPARE(captureSlot, 0);
+        QCOMPARE(capture->captureCount(), 1);
         QCOMPARE(slotItems.enablings, (std::vector<QString>{"popup 0", "main 0"}));
         QCOMPARE(slotItems.popup[0], "hello(&0)");
         QCOMPARE(slotItems.main[0], "hello(&0)");
@@ -119,12 +118,22 @@ private slots:
         capture->clipChange();
         clipboard.setText("second");
         capture->clipChange();
-        QTRY_COMPARE(captureSlot, 0);
+        QTRY_COMPARE(capture->captureCount(), 1);
         QTest::qWait(30);
-        QCOMPARE(captureSlot, 0);
+        QCOMPARE(capture->captureCount(), 1);
         QCOMPARE(pane->text(), "-^&-^\r\nsecond\r\n-^&-^\r\n");
         QVERIFY(!ti.isActive());
-        QVERIFY(!captureArmed);
+        QVERIFY(!capture->isArmed());
+    }
+
+    void stoppedCaptureRecordsNothing()
+    {
+        copy("before");
+        capture->stop(); // the program is closing
+        copy("after");
+        QCOMPARE(capture->captureCount(), 1);
+        QCOMPARE(slotItems.popup[0], "before(&0)");
+        QVERIFY(pane->text().startsWith("-^&-^\r\nbefore\r\n"));
     }
 
     void notificationDoesNotRestartARunningTimer()
@@ -140,22 +149,23 @@ private slots:
 
     void suppressedTickStaysArmedAndNextChangeCapturesAtOnce()
     {
-        clipboard.setText("while closing");
-        captureSuppressed = true;
-        capture->clipChange();
-        capture->tick();
-        QVERIFY(captureArmed);
-        QCOMPARE(captureSlot, -1);
-        // Armed and suppressed: a notification changes nothing.
-        capture->clipChange();
-        QVERIFY(captureArmed);
-        QVERIFY(!ti.isActive());
+        // Held off by one of the program's own writes.
+        capture->holdOffDuring([this] {
+            clipboard.setText("own write");
+            capture->clipChange();
+            capture->tick();
+            QVERIFY(capture->isArmed());
+            QCOMPARE(capture->captureCount(), 0);
+            // Armed and held off: a notification changes nothing.
+            capture->clipChange();
+            QVERIFY(capture->isArmed());
+            QVERIFY(!ti.isActive());
+        });
 
-        captureSuppressed = false;
         clipboard.setText("at once");
         capture->clipChange(); // no tick needed
         QVERIFY(!ti.isActive());
-        QVERIFY(!captureArmed);
+        QVERIFY(!capture->isArmed());
         QCOMPARE(slotItems.popup[0], "at once(&0)");
     }
 
@@ -167,7 +177,7 @@ private slots:
         QCOMPARE(slotItems.enablings.size(), size_t(20));
         copy("entry 11");
         QCOMPARE(slotItems.enablings.size(), size_t(20));
-        QCOMPARE(captureSlot, 10);
+        QCOMPARE(capture->captureCount(), 11);
         for (int k = 0; k < 10; ++k) {
             const QString expected = QStringLiteral("entry %1(&%2)").arg(11 - k).arg(k);
             QCOMPARE(slotItems.popup[k], expected);
@@ -210,7 +220,7 @@ private slots:
         QVERIFY(history::selectEntry(*pane, 0));
         QCOMPARE(pane->selLength(), 1);
         QCOMPARE(slotItems.popup[0], "(&0)");
-        QCOMPARE(captureSlot, 0);
+        QCOMPARE(capture->captureCount(), 1);
     }
 
     void entryHoldingTheDelimiterCountsAsTwo()
@@ -234,7 +244,7 @@ private slots:
         clipboard.content = {true, false, QString(), true};
         captureNow();
         QCOMPARE(pane->text(), before);
-        QCOMPARE(captureSlot, 0);
+        QCOMPARE(capture->captureCount(), 1);
         copy("next");
         QCOMPARE(slotItems.popup[0], "next(&0)");
     }
@@ -246,8 +256,8 @@ private slots:
         clipboard.lose();
         captureNow();
         QCOMPARE(pane->text(), before);
-        QCOMPARE(captureSlot, 0);
-        QVERIFY(!captureArmed);
+        QCOMPARE(capture->captureCount(), 1);
+        QVERIFY(!capture->isArmed());
     }
 
     // The user may edit the pane into any shape; the addressing then works
@@ -269,7 +279,6 @@ private slots:
             pane->setText(edited);
             history::selectEntry(*pane, k);
             checkSelectionInsideText();
-            QCOMPARE(hopCount, 0);
         }
         // A capture inserts in front of whatever the pane holds and labels
         // every slot from that text, whatever the labels then read.

@@ -15,20 +15,12 @@
 #include "programrun.h"
 #include "trustrun.h"
 #include "xvfbsession.h"
+#include "testfiles.h"
+
+using testfiles::readFile;
+using testfiles::writeFile;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A helper program of this test, started on the session's display; it says
 // "owner" on standard output once it holds the clipboard.

@@ -17,23 +17,15 @@
 #include "shell/textfile.h"
 #include "tools/increment/incrementgenerator.h"
 #include "tools/indent/indentengine.h"
+#include "support/testfiles.h"
+
+using testfiles::readFile;
+using testfiles::writeFile;
 
 namespace {
 
 // Fixed seeds: a failure is reproducible; the seed is in the message.
 constexpr quint32 seeds[] = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89};
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 bool shell(const QString& command)
 {

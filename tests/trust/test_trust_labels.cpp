@@ -16,8 +16,8 @@
 #include <cstdio>
 
 #include "controls/plaintextpane.h"
-#include "history/programstate.h"
-#include "shell/tform1.h"
+#include "support/windowactions.h"
+#include "shell/mainwindow.h"
 #include "support/scripteddesktop.h"
 #include "trustrun.h"
 #include "xvfbsession.h"
@@ -31,7 +31,7 @@ private:
     XvfbSession& x;
     QTemporaryDir dir;
     std::unique_ptr<ScriptedDesktop> desktop;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 
     QString topEntry() const
     {
@@ -59,12 +59,13 @@ private:
         QStringList entries;
         const QString text = form->pane().text();
         QVERIFY2(trust::splitHistory(text, &entries), qPrintable(text.left(400)));
-        QCOMPARE(qsizetype(captureSlot) + 1, entries.size());
+        QCOMPARE(qsizetype(form->captureCount()), entries.size());
         QVERIFY(entries.size() >= 10);
-        const QList<QAction*> popup = {form->id0, form->id1, form->id2, form->id3, form->id4,
-                                       form->id5, form->id6, form->id7, form->id8, form->id9};
-        const QList<QAction*> main = {form->m0, form->m1, form->m2, form->m3, form->m4,
-                                      form->m5, form->m6, form->m7, form->m8, form->m9};
+        QList<QAction*> popup, main;
+        for (int k = 0; k < 10; ++k) {
+            popup << actionNamed(form.get(), QStringLiteral("popupSlot%1").arg(k));
+            main << actionNamed(form.get(), QStringLiteral("menuSlot%1").arg(k));
+        }
         for (int k = 0; k < 10; ++k) {
             const QString& entry = entries[k];
             const QString suffix = QStringLiteral("(&%1)").arg(k);
@@ -79,16 +80,13 @@ private slots:
     void initTestCase()
     {
         QVERIFY(QDir::setCurrent(dir.path()));
-        resetProgramState();
         desktop = std::make_unique<ScriptedDesktop>();
-        form = std::make_unique<TForm1>(*desktop);
-        Form1 = form.get();
+        form = std::make_unique<MainWindow>(*desktop);
         form->endApplication = [] {};
         form->show();
     }
     void cleanupTestCase()
     {
-        Form1 = nullptr;
         form.reset();
         desktop.reset();
         QDir::setCurrent(QDir::tempPath());

@@ -10,7 +10,6 @@
 #include "controls/intconvert.h"
 #include "controls/numberedit.h"
 #include "controls/plaintextpane.h"
-#include "history/programstate.h"
 #include "controls/errorreport.h"
 #include "tools/increment/incrementgenerator.h"
 #include "tools/radiogroup.h"
@@ -187,8 +186,6 @@ void Tsub_f::sakuseiClick()
 
 void Tsub_f::Button1Click()
 {
-    captureSuppressed = true;
     m_sEditText->selectAll();
     m_sEditText->copyToClipboard();
-    captureSuppressed = false;
 }

@@ -9,7 +9,6 @@
 
 #include "controls/numberedit.h"
 #include "controls/plaintextpane.h"
-#include "history/programstate.h"
 #include "controls/errorreport.h"
 #include "tools/indent/indentengine.h"
 #include "tools/radiogroup.h"
@@ -179,8 +178,6 @@ void Ts_f::Button3Click()
 
 void Ts_f::Button4Click()
 {
-    captureSuppressed = true;
     m_memoText->selectAll();
     m_memoText->copyToClipboard();
-    captureSuppressed = false;
 }

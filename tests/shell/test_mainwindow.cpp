@@ -1,152 +1,76 @@
-// The main window through its widgets and handlers, on the offscreen platform
+// The main window through its menus and handlers, on the offscreen platform
 // with a scripted desktop.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
-#include "controls/apperror.h"
 #include "controls/plaintextpane.h"
-#include "history/programstate.h"
-#include "shell/settingsfile.h"
+#include "platform/trayicon.h"
+#include "shell/hotkeygesture.h"
+#include "shell/mainwindow.h"
 #include "shell/slotactions.h"
-#include "shell/tform1.h"
-#include "tools/increment/incrementwindow.h"
-#include "tools/indent/indentwindow.h"
-#include "support/messageboxcatcher.h"
+#include "support/errorreports.h"
 #include "support/scripteddesktop.h"
+#include "support/testfiles.h"
+#include "support/windowactions.h"
 
-namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
-
-class SettingsFileTest : public QObject {
-    Q_OBJECT
-private slots:
-    void parseFollowsTheFirstMinimizeLine_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("minimize");
-        QTest::newRow("as written, on") << QByteArray("Minimize=true\r\n") << true;
-        QTest::newRow("as written, off") << QByteArray("Minimize=false\r\n") << false;
-        QTest::newRow("key in any case") << QByteArray("mINIMIZE=true") << true;
-        QTest::newRow("value compared exactly") << QByteArray("Minimize=True\r\n") << false;
-        QTest::newRow("space before =") << QByteArray("Minimize =true\r\n") << false;
-        QTest::newRow("space after =") << QByteArray("Minimize= true\r\n") << false;
-        QTest::newRow("trailing space") << QByteArray("Minimize=true \r\n") << false;
-        QTest::newRow("empty file") << QByteArray() << false;
-        QTest::newRow("no Minimize line") << QByteArray("Other=true\r\n") << false;
-        QTest::newRow("first of two counts") << QByteArray("Minimize=true\nMinimize=false\n") << true;
-        QTest::newRow("lone CR splits") << QByteArray("x=1\rMinimize=true\rMinimize=false") << true;
-        QTest::newRow("lone LF splits") << QByteArray("x\nMinimize=true") << true;
-        QTest::newRow("text ends at NUL") << QByteArray("a=b\0Minimize=true", 17) << false;
-        QTest::newRow("NUL after the value") << QByteArray("Minimize=true\0junk", 18) << true;
-        QTest::newRow("second = is value") << QByteArray("Minimize=true=x") << false;
-        QTest::newRow("line without =") << QByteArray("Minimize\r\nMinimize=true") << true;
-        QTest::newRow("binary") << QByteArray("\xff\xfe\x01Minimize=true") << false;
-        QTest::newRow("incomplete UTF-8 after the value") << QByteArray("Minimize=true\xcc") << false;
-    }
-    void parseFollowsTheFirstMinimizeLine()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(bool, minimize);
-        QCOMPARE(settingsfile::parseMinimize(bytes), minimize);
-    }
-
-    void writesExactBytesWholeOrNotAtAll()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Snipperhold.ini");
-        settingsfile::save(true, path);
-        QCOMPARE(readFile(path), QByteArray("Minimize=true\r\n"));
-        settingsfile::save(false, path);
-        QCOMPARE(readFile(path), QByteArray("Minimize=false\r\n"));
-        QVERIFY_THROWS_EXCEPTION(AppError, settingsfile::save(true, dir.filePath("missing/Snipperhold.ini")));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Snipperhold.ini"});
-    }
-
-    // The file is read in pieces only as far as the answer; a line cut
-    // between two pieces must read as one.
-    void loadReadsLinesAcrossPieces_data()
-    {
-        QTest::addColumn<int>("filler");
-        QTest::addColumn<QByteArray>("tail");
-        QTest::addColumn<bool>("minimize");
-        for (int filler : {0, 65530, 65536, 65540, 200000}) {
-            const QByteArray name = QByteArray::number(filler);
-            QTest::newRow(name + " then on") << filler << QByteArray("\r\nMinimize=true\r\n") << true;
-            QTest::newRow(name + " then off") << filler << QByteArray("\r\nMinimize=truex") << false;
-            QTest::newRow(name + " then NUL") << filler << QByteArray("\0\r\nMinimize=true", 17) << false;
-            QTest::newRow(name + " lone CRs") << filler << QByteArray("\rMinimize=true\rMinimize=false") << true;
-        }
-    }
-    void loadReadsLinesAcrossPieces()
-    {
-        QFETCH(int, filler);
-        QFETCH(QByteArray, tail);
-        QFETCH(bool, minimize);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Snipperhold.ini");
-        QByteArray bytes(filler, 'f');
-        bytes += tail;
-        writeFile(path, bytes);
-        const settingsfile::LoadResult result = settingsfile::load(path);
-        QCOMPARE(result.status, settingsfile::LoadStatus::Loaded);
-        QCOMPARE(result.minimize, minimize);
-        QCOMPARE(result.minimize, settingsfile::parseMinimize(bytes));
-    }
-
-    void loadTellsMissingFromUnreadable()
-    {
-        QTemporaryDir dir;
-        QCOMPARE(settingsfile::load(dir.filePath("Snipperhold.ini")).status, settingsfile::LoadStatus::Missing);
-        QVERIFY(QDir(dir.path()).mkdir("Snipperhold.ini"));
-        QCOMPARE(settingsfile::load(dir.filePath("Snipperhold.ini")).status, settingsfile::LoadStatus::Unreadable);
-    }
-};
+using testfiles::readFile;
+using testfiles::writeFile;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<ScriptedDesktop> desktop;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
     int ended = 0;
 
     void copyFromOtherApplication(const QString& text)
     {
-        const int before = captureSlot;
+        const int before = form->captureCount();
         QGuiApplication::clipboard()->setText(text);
-        QTRY_COMPARE(captureSlot, before + 1);
+        QTRY_COMPARE(form->captureCount(), before + 1);
     }
-    // Chooses an item of the history popup: its handler runs once the
-    // popup's own event handling is over, as after a real choice.
-    static void choose(QAction* item)
+    QAction* action(const char* name) { return actionNamed(form.get(), QLatin1String(name)); }
+    QMenu* menu(const char* name)
     {
-        item->trigger();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        auto* found = form->findChild<QMenu*>(QLatin1String(name));
+        if (!found)
+            qFatal("no menu named %s", name);
+        return found;
+    }
+    QTimer* timer(const char* name) { return form->findChild<QTimer*>(QLatin1String(name)); }
+    HotkeyGesture* gesture() { return form->findChild<HotkeyGesture*>(); }
+    // Shown or in the tray, as the window's own menu items tell it.
+    bool windowShown()
+    {
+        emit menu("historyPopup")->aboutToShow();
+        const bool shown = action("popupMinimize")->isEnabled();
+        if (action("popupRestore")->isEnabled() == shown)
+            qWarning("最小化 and 元に戻す are both %s", shown ? "enabled" : "disabled");
+        return shown && !action("popupRestore")->isEnabled();
+    }
+    // Opens the hotkey popup while `front` is the window in front, and closes
+    // it: the window a recall hands the focus back to.
+    void noteForeground(WindowHandle front)
+    {
+        desktop->windows.front = front;
+        desktop->keys.control = {true, false};
+        desktop->keys.shift = {true};
+        QTimer::singleShot(0, form.get(), [this] { menu("historyPopup")->close(); });
+        gesture()->poll();
+        gesture()->poll();
+        QCOMPARE(desktop->windows.activated.size(), size_t(1)); // the main window took the front
+        desktop->windows.activated.clear();
     }
     QStringList captions(QMenu* menu, int count = 10)
     {
@@ -155,12 +79,13 @@ private:
             list << menu->actions().at(k)->text();
         return list;
     }
-    // Runs the first tick with `settings` in the current folder (none: null).
+    // Runs the start-up tick with `settings` in the current folder (none: null).
     void runFirstTick(const QByteArray* settings)
     {
         if (settings)
-            writeFile(dir->filePath("Snipperhold.ini"), *settings);
-        form->timeTimer();
+            QVERIFY(writeFile(dir->filePath("Snipperhold.ini"), *settings));
+        timer("startupTimer")->stop();
+        emit timer("startupTimer")->timeout({});
     }
     // Closes every menu as soon as it opens, counting the openings.
     int closeMenusAsTheyOpen(QMenu* menu)
@@ -175,20 +100,10 @@ private:
     }
     int* m_openings = nullptr;
 
-    // Types `path` into the save dialog once it shows, and confirms.
+    // Answers the save dialog's question with `path`, as a user who types it.
     void answerSaveDialog(const QString& path)
     {
-        auto* poll = new QTimer(form.get());
-        connect(poll, &QTimer::timeout, form.get(), [this, path, poll] {
-            if (!form->savedia || !form->savedia->isVisible())
-                return;
-            poll->deleteLater();
-            auto* name = form->savedia->findChild<QLineEdit*>("fileNameEdit");
-            QVERIFY(name);
-            name->setText(path);
-            QMetaObject::invokeMethod(form->savedia, "accept");
-        });
-        poll->start(20);
+        form->askSavePath = [path] { return path; };
     }
 
 private slots:
@@ -196,10 +111,8 @@ private slots:
     {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir::setCurrent(dir->path()));
-        resetProgramState();
         desktop = std::make_unique<ScriptedDesktop>();
-        form = std::make_unique<TForm1>(*desktop);
-        Form1 = form.get();
+        form = std::make_unique<MainWindow>(*desktop);
         ended = 0;
         form->endApplication = [this] { ++ended; };
         form->show();
@@ -217,17 +130,17 @@ private slots:
     void startsWithItsDescribedMenusAndState()
     {
         QCOMPARE(form->windowTitle(), "Snipperhold");
-        QCOMPARE(form->edit->toPlainText(), "-^&-^\n");
+        QCOMPARE(form->findChild<QPlainTextEdit*>("historyPane")->toPlainText(), "-^&-^\n");
         QCOMPARE(form->pane().text(), "-^&-^\r\n");
-        QCOMPARE(captions(form->pop),
+        QCOMPARE(captions(menu("historyPopup")),
                  (QStringList{"1(&0)", "2(&1)", "3(&2)", "4(&3)", "5(&4)", "6(&5)", "7(&6)", "8(&7)",
                               "9(&8)", "10(&0)"}));
-        QCOMPARE(captions(form->sentaku),
+        QCOMPARE(captions(menu("selectMenu")),
                  (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-        for (QAction* action : form->pop->actions().mid(0, 10) + form->sentaku->actions())
+        for (QAction* action : menu("historyPopup")->actions().mid(0, 10) + menu("selectMenu")->actions())
             QVERIFY(!action->isEnabled());
         QStringList popupRest;
-        for (QAction* action : form->pop->actions().mid(10))
+        for (QAction* action : menu("historyPopup")->actions().mid(10))
             popupRest << (action->isSeparator() ? "-" : action->text());
         QCOMPARE(popupRest, (QStringList{"-", "クリア(&C)", "-", "インクリメント(&I)", "インデント(&O)", "-",
                                          "メニューを閉じる(&E)", "最小化(&N)", "元に戻す(&R)", "終了(&X)"}));
@@ -235,15 +148,16 @@ private slots:
         for (QAction* action : form->menuBar()->actions())
             topMenus << action->text();
         QCOMPARE(topMenus, (QStringList{"ファイル(&F)", "選択(&C)", "特別(&S)", "サイズ(&I)"}));
-        QCOMPARE(form->C1->shortcut(), QKeySequence("Ctrl+A"));
-        QCOMPARE(form->Close1->shortcut(), QKeySequence("Ctrl+D"));
-        QVERIFY(form->saisyou->isChecked());
-        QVERIFY(form->time->isActive());
-        QCOMPARE(form->time->interval(), 1000);
-        QVERIFY(!form->ti->isActive());
-        QCOMPARE(form->ti->interval(), 5);
+        QCOMPARE(action("clearAction")->shortcut(), QKeySequence("Ctrl+A"));
+        QCOMPARE(action("closeAction")->shortcut(), QKeySequence("Ctrl+D"));
+        QVERIFY(action("minimizeOnStartAction")->isChecked());
+        QVERIFY(timer("startupTimer")->isActive());
+        QCOMPARE(timer("startupTimer")->interval(), 1000);
+        QVERIFY(!gesture()->isPolling());
+        QVERIFY(!timer("captureDelay")->isActive());
+        QCOMPARE(timer("captureDelay")->interval(), 5);
         QCOMPARE(desktop->hiddenFromTaskbar, 1);
-        QVERIFY(form->edit->hasFocus() || !QApplication::focusWindow());
+        QVERIFY(form->findChild<QPlainTextEdit*>("historyPane")->hasFocus() || !QApplication::focusWindow());
     }
 
     void clipboardChangesBecomeEntriesAndRecallReturnsThem()
@@ -251,22 +165,21 @@ private slots:
         copyFromOtherApplication("A");
         copyFromOtherApplication("B");
         copyFromOtherApplication("C");
-        QCOMPARE(form->id0->text(), "C(&0)");
-        QCOMPARE(form->m2->text(), "A(&2)");
-        QVERIFY(form->id2->isEnabled() && form->m2->isEnabled() && !form->id3->isEnabled());
+        QCOMPARE(action("popupSlot0")->text(), "C(&0)");
+        QCOMPARE(action("menuSlot2")->text(), "A(&2)");
+        QVERIFY(action("popupSlot2")->isEnabled() && action("menuSlot2")->isEnabled() && !action("popupSlot3")->isEnabled());
 
-        previousForeground = 0x777;
-        choose(form->id2); // slot 3: A
+        noteForeground(0x777);
+        triggerAction(form.get(), "popupSlot2"); // slot 3: A
         QCOMPARE(QGuiApplication::clipboard()->text(), "A");
-        QVERIFY(!captureSuppressed);
         QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x777));
         // The copy comes back as the newest entry.
-        QTRY_COMPARE(captureSlot, 3);
-        QCOMPARE(form->id0->text(), "A(&0)");
-        QCOMPARE(form->id1->text(), "C(&1)");
-        QCOMPARE(form->m3->text(), "A(&3)");
+        QTRY_COMPARE(form->captureCount(), 4);
+        QCOMPARE(action("popupSlot0")->text(), "A(&0)");
+        QCOMPARE(action("popupSlot1")->text(), "C(&1)");
+        QCOMPARE(action("menuSlot3")->text(), "A(&3)");
 
-        form->m1->trigger(); // main menu, slot 2: C
+        action("menuSlot1")->trigger(); // main menu, slot 2: C
         QCOMPARE(QGuiApplication::clipboard()->text(), "C");
     }
 
@@ -274,9 +187,9 @@ private slots:
     {
         copyFromOtherApplication("one\ntwo");
         QCOMPARE(form->slotItems().caption(SlotItems::Menu::Popup, 0), "one\r\ntwo(&0)");
-        QCOMPARE(form->id0->text(), QString::fromUtf8("one\u21b5two(&0)"));
+        QCOMPARE(action("popupSlot0")->text(), QString::fromUtf8("one\u21b5two(&0)"));
         QGuiApplication::clipboard()->setText("other");
-        choose(form->id0);
+        triggerAction(form.get(), "popupSlot0");
         QCOMPARE(QGuiApplication::clipboard()->text(), "one\ntwo");
     }
 
@@ -286,34 +199,31 @@ private slots:
         form->pane().setText("user removed everything");
         QGuiApplication::clipboard()->setText("kept");
         QTest::qWait(20);
-        const int slot = captureSlot;
-        previousForeground = 0x42;
-        choose(form->id0);
+        const int count = form->captureCount();
+        noteForeground(0x42);
+        triggerAction(form.get(), "popupSlot0");
         QCOMPARE(QGuiApplication::clipboard()->text(), "kept");
         QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x42));
-        QVERIFY(!captureSuppressed);
-        QCOMPARE(captureSlot, slot);
+        QCOMPARE(form->captureCount(), count);
     }
 
     void clearRestoresStartupContentAndPlainCaptions()
     {
         copyFromOtherApplication("A");
         copyFromOtherApplication("B");
-        previousForeground = 0x99;
-        captureSuppressed = true;
-        form->C1->trigger();
+        noteForeground(0x99);
+        triggerAction(form.get(), "clearAction");
         QCOMPARE(form->pane().text(), "-^&-^\r\n");
-        QCOMPARE(captions(form->pop), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-        QCOMPARE(captions(form->sentaku), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-        for (QAction* action : form->pop->actions().mid(0, 10) + form->sentaku->actions())
+        QCOMPARE(captions(menu("historyPopup")), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+        QCOMPARE(captions(menu("selectMenu")), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+        for (QAction* action : menu("historyPopup")->actions().mid(0, 10) + menu("selectMenu")->actions())
             QVERIFY(!action->isEnabled());
-        QCOMPARE(captureSlot, -1);
-        QVERIFY(!captureSuppressed);
+        QCOMPARE(form->captureCount(), 0);
         QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x99));
         copyFromOtherApplication("C");
-        QVERIFY(form->id0->isEnabled());
-        QVERIFY(!form->id1->isEnabled());
-        QCOMPARE(form->id0->text(), "C(&0)");
+        QVERIFY(action("popupSlot0")->isEnabled());
+        QVERIFY(!action("popupSlot1")->isEnabled());
+        QCOMPARE(action("popupSlot0")->text(), "C(&0)");
     }
 
     void firstTickAppliesTheSettingsFile_data()
@@ -331,36 +241,31 @@ private slots:
         QFETCH(QByteArray, settings);
         QFETCH(bool, present);
         QFETCH(bool, shown);
-        MessageBoxCatcher boxes;
+        ErrorReports boxes;
         runFirstTick(present ? &settings : nullptr);
-        QCOMPARE(windowShown, shown);
+        QCOMPARE(windowShown(), shown);
         QCOMPARE(form->isVisible(), shown);
-        QCOMPARE(form->saisyou->isChecked(), !shown);
-        QCOMPARE(minimizeOnStart, !shown);
-        QCOMPARE(form->time->interval(), 100);
-        QVERIFY(!firstTick);
-        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(action("minimizeOnStartAction")->isChecked(), !shown);
+        QVERIFY(gesture()->isPolling());
+        QVERIFY(boxes.shown.isEmpty());
     }
 
     void unreadableSettingsAreReportedOnceAndDefaultsHold()
     {
         QVERIFY(QDir(dir->path()).mkdir("Snipperhold.ini"));
-        MessageBoxCatcher boxes;
-        form->time->stop();
-        QTimer::singleShot(0, form.get(), [this] { form->time->timeout({}); });
-        QTRY_COMPARE(boxes.boxes.size(), 1);
-        QCOMPARE(boxes.boxes[0].text, "ファイル Snipperhold.ini は開けません.");
-        QCOMPARE(boxes.boxes[0].title, "Snipperhold");
-        QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
-        QVERIFY(!firstTick);
-        QVERIFY(minimizeOnStart);
+        ErrorReports boxes;
+        runFirstTick(nullptr);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].text, "ファイル Snipperhold.ini は開けません.");
+        QCOMPARE(boxes.shown[0].title, "Snipperhold");
+        QCOMPARE(boxes.shown[0].icon, int(QMessageBox::Critical));
+        QVERIFY(action("minimizeOnStartAction")->isChecked());
         QVERIFY(!form->isVisible());
-        QCOMPARE(form->time->interval(), 100);
         // Later ticks poll the hotkey; they do not read the file again.
-        form->timeTimer();
-        form->timeTimer();
-        QTest::qWait(50);
-        QCOMPARE(boxes.boxes.size(), 1);
+        QVERIFY(gesture()->isPolling());
+        QVERIFY(!timer("startupTimer")->isActive());
+        QTest::qWait(250);
+        QCOMPARE(boxes.shown.size(), 1);
     }
 
     void hotkeyGestureOpensPopupAtCursor_data()
@@ -386,7 +291,7 @@ private slots:
         QFETCH(int, openings);
         QByteArray off("Minimize=false\r\n");
         runFirstTick(&off);
-        closeMenusAsTheyOpen(form->pop);
+        closeMenusAsTheyOpen(menu("historyPopup"));
         desktop->windows.front = 0x1234;
         for (QChar tick : ticks) {
             desktop->keys.control.push_back(tick == 'C' || tick == 'B');
@@ -394,33 +299,37 @@ private slots:
             if (tick == 'S' || tick == 'X' || tick == '.')
                 desktop->keys.shift.push_back(tick == 'S' || tick == 'X');
             desktop->keys.otherKey = tick == 'X';
-            form->timeTimer();
+            gesture()->poll();
         }
         QCOMPARE(*m_openings, openings);
-        QVERIFY(!ctrlLatched);
         if (openings > 0) {
-            QCOMPARE(previousForeground, WindowHandle(0x1234));
             // The main window was made the foreground window first.
             QCOMPARE(desktop->windows.activated.front(), WindowHandle(0x5151));
+            // "メニューを閉じる" hands the focus back to the window that was in front.
+            triggerAction(form.get(), "popupCloseMenu");
+            QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x1234));
         }
     }
 
     void noGestureBeforeTheFirstTick()
     {
-        closeMenusAsTheyOpen(form->pop);
+        closeMenusAsTheyOpen(menu("historyPopup"));
         desktop->keys.control = {true};
         desktop->keys.shift = {true};
-        MessageBoxCatcher boxes;
-        form->timeTimer(); // first tick: settings only
-        form->timeTimer(); // Ctrl reported
+        ErrorReports boxes;
+        // The keys are not polled until the start-up tick has run.
+        QVERIFY(!gesture()->isPolling());
+        runFirstTick(nullptr);
+        QCOMPARE(desktop->keys.controlQueries, 0);
+        QVERIFY(gesture()->isPolling());
+        QTRY_COMPARE(desktop->keys.controlQueries, 1); // the first poll, 100 ms later: Ctrl reported
         QCOMPARE(*m_openings, 0);
-        QCOMPARE(desktop->keys.controlQueries, 1);
     }
 
     void closeMenuItemInjectsEscAndHandsFocusBack()
     {
-        previousForeground = 0x31;
-        choose(form->N8);
+        noteForeground(0x31);
+        triggerAction(form.get(), "popupCloseMenu");
         QCOMPARE(desktop->injector.escapes, 1);
         QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x31));
     }
@@ -429,55 +338,52 @@ private slots:
     {
         QByteArray off("Minimize=false\r\n");
         runFirstTick(&off);
-        QVERIFY(windowShown);
-        form->popPopup();
-        QVERIFY(form->in->isEnabled() && form->N3->isEnabled() && !form->moto->isEnabled());
-        choose(form->in);
-        QVERIFY(!windowShown);
+        QVERIFY(windowShown());
+        QVERIFY(action("popupMinimize")->isEnabled() && action("sendToTrayAction")->isEnabled() && !action("popupRestore")->isEnabled());
+        triggerAction(form.get(), "popupMinimize");
+        QVERIFY(!windowShown());
         QVERIFY(!form->isVisible());
-        form->S1Click();
-        QVERIFY(!form->in->isEnabled() && !form->N3->isEnabled() && form->moto->isEnabled());
-        choose(form->moto);
-        QVERIFY(windowShown);
+        emit menu("sizeMenu")->aboutToShow();
+        QVERIFY(!action("popupMinimize")->isEnabled() && !action("sendToTrayAction")->isEnabled() && action("popupRestore")->isEnabled());
+        triggerAction(form.get(), "popupRestore");
+        QVERIFY(windowShown());
         QVERIFY(form->isVisible());
-        form->talDblClick(); // restoring a shown window changes nothing else
+        emit form->findChild<TrayIcon*>()->doubleClicked(); // restoring a shown window changes nothing else
         QVERIFY(form->isVisible());
         // The minimize box sends the window to the tray.
         form->setWindowState(Qt::WindowMinimized);
         QTRY_VERIFY(!form->isVisible());
-        QVERIFY(!windowShown);
-        form->talDblClick();
+        QVERIFY(!windowShown());
+        emit form->findChild<TrayIcon*>()->doubleClicked();
         QVERIFY(form->isVisible());
-        QVERIFY(windowShown);
+        QVERIFY(windowShown());
     }
 
     void beforeFirstTickPopupOffersRestore()
     {
         QVERIFY(form->isVisible());
-        form->popPopup();
-        QVERIFY(!form->in->isEnabled());
-        QVERIFY(form->moto->isEnabled());
+        QVERIFY(!windowShown());
     }
 
     void saveWritesTheBufferWithCrLf()
     {
         copyFromOtherApplication("first");
         copyFromOtherApplication(QString::fromUtf8("二行\nの日本語"));
-        const QString path = dir->filePath("history");
+        const QString path = dir->filePath("history.txt");
         answerSaveDialog(path);
-        form->S2->trigger();
-        QCOMPARE(readFile(path + ".txt"),
+        triggerAction(form.get(), "saveAsAction");
+        QCOMPARE(readFile(path),
                  QString::fromUtf8("-^&-^\r\n二行\r\nの日本語\r\n-^&-^\r\nfirst\r\n-^&-^\r\n").toUtf8());
     }
 
     void saveFailureIsReportedAndNothingWritten()
     {
-        MessageBoxCatcher boxes;
+        ErrorReports boxes;
         const QString path = dir->filePath("no/such/folder/out.txt");
         answerSaveDialog(path);
-        form->S2->trigger();
-        QTRY_COMPARE(boxes.boxes.size(), 1);
-        QCOMPARE(boxes.boxes[0].text, QStringLiteral("ファイル %1 を作成できません.").arg(path));
+        triggerAction(form.get(), "saveAsAction");
+        QTRY_COMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].text, QStringLiteral("ファイル %1 を作成できません.").arg(path));
         QVERIFY(!QFile::exists(path));
     }
 
@@ -491,24 +397,23 @@ private slots:
     void everyExitWritesTheSettings()
     {
         QFETCH(QString, how);
-        form->saisyouClick(); // off, in memory only
+        triggerAction(form.get(), "minimizeOnStartAction"); // off, in memory only
         QVERIFY(!QFile::exists("Snipperhold.ini"));
         if (how == "Exit1")
-            choose(form->Exit1);
+            triggerAction(form.get(), "popupExit");
         else if (how == "Close1")
-            form->Close1->trigger();
+            triggerAction(form.get(), "closeAction");
         else
             form->close();
         QCOMPARE(readFile("Snipperhold.ini"), QByteArray("Minimize=false\r\n"));
-        QVERIFY(captureSuppressed);
         QCOMPARE(ended, 1);
     }
 
     void unwritableSettingsAreReportedAndTheProgramStillEnds()
     {
         QVERIFY(QDir(dir->path()).mkdir("Snipperhold.ini"));
-        MessageBoxCatcher boxes;
-        choose(form->Exit1);
+        ErrorReports boxes;
+        triggerAction(form.get(), "popupExit");
         QCOMPARE(boxes.texts(), QStringList{"ファイル Snipperhold.ini を作成できません."});
         QCOMPARE(ended, 1);
     }
@@ -518,45 +423,47 @@ private slots:
     void toolWindowsOpenOneAtATimePerKind()
     {
         QStringList seen;
+        auto open = [this](auto* window) { return window && window->isVisible(); };
         auto state = [&](const QString& when) {
             seen << QStringLiteral("%1: inc %2, indent %3, sub_f %4, s_f %5")
                         .arg(when)
-                        .arg(form->inc->isEnabled())
-                        .arg(form->indent->isEnabled())
-                        .arg(sub_f && sub_f->isVisible())
-                        .arg(s_f && s_f->isVisible());
+                        .arg(action("popupIncrement")->isEnabled())
+                        .arg(action("popupIndent")->isEnabled())
+                        .arg(open(form->findChild<IncrementWindow*>()))
+                        .arg(open(form->findChild<IndentWindow*>()));
         };
         QTimer::singleShot(100, form.get(), [&] {
             state("increment open");
             QTimer::singleShot(100, form.get(), [&] {
                 state("indent on top");
-                s_f->reject();
+                form->findChild<IndentWindow*>()->reject();
             });
-            choose(form->indent); // returns when the indent window closes
+            triggerAction(form.get(), "popupIndent"); // returns when the indent window closes
             state("indent closed");
-            sub_f->reject();
+            form->findChild<IncrementWindow*>()->reject();
         });
-        choose(form->inc);
+        triggerAction(form.get(), "popupIncrement");
         state("both closed");
         QCOMPARE(seen, (QStringList{"increment open: inc 0, indent 1, sub_f 1, s_f 0",
                                     "indent on top: inc 0, indent 0, sub_f 1, s_f 1",
                                     "indent closed: inc 0, indent 1, sub_f 1, s_f 0",
                                     "both closed: inc 1, indent 1, sub_f 0, s_f 0"}));
         // Each window was destroyed when it closed.
-        QCOMPARE(form->findChildren<Tsub_f*>().size(), 0);
-        QCOMPARE(form->findChildren<Ts_f*>().size(), 0);
+        QCOMPARE(form->findChildren<IncrementWindow*>().size(), 0);
+        QCOMPARE(form->findChildren<IndentWindow*>().size(), 0);
     }
 
     void quitWhileToolWindowIsOpenEndsCleanly()
     {
         QTimer::singleShot(100, form.get(), [this] {
-            QVERIFY(s_f && s_f->isVisible());
-            choose(form->Exit1);
+            auto* indent = form->findChild<IndentWindow*>();
+            QVERIFY(indent && indent->isVisible());
+            triggerAction(form.get(), "popupExit");
         });
-        form->N6->trigger();
+        triggerAction(form.get(), "showIndentAction");
         QCOMPARE(ended, 1);
-        QVERIFY(!s_f);
-        QVERIFY(form->indent->isEnabled());
+        QVERIFY(form->findChildren<IndentWindow*>().isEmpty());
+        QVERIFY(action("popupIndent")->isEnabled());
         QCOMPARE(readFile("Snipperhold.ini"), QByteArray("Minimize=true\r\n"));
     }
 
@@ -583,7 +490,7 @@ private slots:
         form->slotItems().setCaption(SlotItems::Menu::Popup, 3, caption);
         form->slotItems().setCaption(SlotItems::Menu::Main, 3, caption);
         QCOMPARE(form->slotItems().caption(SlotItems::Menu::Popup, 3), caption);
-        for (QAction* item : {form->id3, form->m3}) {
+        for (QAction* item : {action("popupSlot3"), action("menuSlot3")}) {
             QCOMPARE(item->text(), shown);
             const QKeySequence mnemonic = QKeySequence::mnemonic(item->text());
             QCOMPARE(mnemonic.isEmpty() ? QString() : QString(QChar(mnemonic[0].key())), accelerator);
@@ -611,15 +518,15 @@ private slots:
         QFETCH(QString, chosen);
         for (int i = 1; i <= captures; ++i)
             copyFromOtherApplication(QStringLiteral("e%1").arg(i));
-        form->popPopup();
+        emit menu("historyPopup")->aboutToShow();
         QString triggered;
-        connect(form->pop, &QMenu::triggered, form.get(), [&](QAction* item) { triggered = item->text(); });
-        form->pop->popup(QPoint(10, 10));
-        QVERIFY(QTest::qWaitForWindowExposed(form->pop));
-        QTest::keyClick(form->pop, key);
+        connect(menu("historyPopup"), &QMenu::triggered, form.get(), [&](QAction* item) { triggered = item->text(); });
+        menu("historyPopup")->popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(menu("historyPopup")));
+        QTest::keyClick(menu("historyPopup"), key);
         QCOMPARE(triggered, chosen);
-        QCOMPARE(form->pop->isVisible(), chosen.isEmpty());
-        form->pop->close();
+        QCOMPARE(menu("historyPopup")->isVisible(), chosen.isEmpty());
+        menu("historyPopup")->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
 
@@ -639,26 +546,19 @@ private slots:
         QVERIFY(form->pane().selLength() > 0); // the selection stays where the labels left it
     }
 
-    void saisyouTogglesInMemory()
+    void minimizeOnStartTogglesInMemory()
     {
-        form->saisyouClick();
-        QVERIFY(!minimizeOnStart);
-        QVERIFY(!form->saisyou->isChecked());
-        form->saisyou->trigger();
-        QVERIFY(minimizeOnStart);
-        QVERIFY(form->saisyou->isChecked());
+        triggerAction(form.get(), "minimizeOnStartAction");
+        QVERIFY(!action("minimizeOnStartAction")->isChecked());
+        triggerAction(form.get(), "minimizeOnStartAction");
+        QVERIFY(action("minimizeOnStartAction")->isChecked());
+        // Only in memory until the program closes.
+        QVERIFY(!QFile::exists("Snipperhold.ini"));
+        form->close();
+        QCOMPARE(readFile("Snipperhold.ini"), QByteArray("Minimize=true\r\n"));
     }
 };
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    int failures = 0;
-    SettingsFileTest settings;
-    failures += QTest::qExec(&settings, argc, argv);
-    MainWindowTest window;
-    failures += QTest::qExec(&window, argc, argv);
-    return failures == 0 ? 0 : 1;
-}
+QTEST_MAIN(MainWindowTest)
 
-#include "test_shell.moc"
+#include "test_mainwindow.moc"

@@ -1,0 +1,527 @@
+#include "mainwindow.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCloseEvent>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFont>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+
+#include "controls/errorreport.h"
+#include "controls/plaintextpane.h"
+#include "controls/qtclipboard.h"
+#include "history/entryaddressing.h"
+#include "history/entrylabels.h"
+#include "history/historycapture.h"
+#include "history/ownwritesclipboard.h"
+#include "platform/clipboardnotifier.h"
+#include "platform/desktop.h"
+#include "platform/systemclipboard.h"
+#include "platform/trayicon.h"
+#include "eventloopwatch.h"
+#include "historypopup.h"
+#include "hotkeygesture.h"
+#include "settingsfile.h"
+#include "slotactions.h"
+#include "textfile.h"
+#include "toolwindows.h"
+
+// The debug lines of this category that the end-to-end tests wait for are
+// marked "test contract" where they are written: keep their wording.
+Q_LOGGING_CATEGORY(lcShell, "snipperhold.shell", QtInfoMsg)
+
+namespace {
+
+constexpr int historyCapacity = 10000000;
+constexpr int settingsDelayMs = 1000;
+constexpr int captureDelayMs = 5;
+
+// Makes a named action; tests find actions by their names.
+QAction* namedAction(const QString& caption, const char* name, QObject* parent)
+{
+    auto* action = new QAction(caption, parent);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
+    : QMainWindow(parent), endApplication([] { QCoreApplication::quit(); }), m_desktop(desktop),
+      m_systemClipboard(std::make_unique<SystemClipboard>()),
+      m_clipboard(std::make_unique<OwnWritesClipboard>(*m_systemClipboard))
+{
+    askSavePath = [this] { return askWithSaveDialog(); };
+    setWindowTitle(QStringLiteral("Snipperhold"));
+    resize(314, 429);
+
+    buildPane();
+    buildPopup();
+    buildMainMenu();
+    buildPaneMenu();
+
+    m_startupTimer = new QTimer(this);
+    m_startupTimer->setObjectName(QStringLiteral("startupTimer"));
+    m_startupTimer->setSingleShot(true);
+    m_startupTimer->setInterval(settingsDelayMs);
+    m_captureDelay = new QTimer(this);
+    m_captureDelay->setObjectName(QStringLiteral("captureDelay"));
+    m_captureDelay->setInterval(captureDelayMs);
+    m_hotkeyGesture = new HotkeyGesture(m_desktop.keyState(), this);
+
+    m_slots = std::make_unique<SlotActions>(m_popupSlots, m_menuSlots);
+    m_capture = std::make_unique<HistoryCapture>(*m_pane, *m_clipboard, *m_slots, *m_captureDelay);
+    m_clipboard->holdOff(*m_capture);
+    m_plainClipboard = std::make_unique<QtClipboard>();
+    m_toolClipboard = std::make_unique<OwnWritesClipboard>(*m_plainClipboard);
+    m_toolClipboard->holdOff(*m_capture);
+    m_captureAction = namedAction(QStringLiteral("ac"), "captureAction", this);
+    m_capture->executeAction = [this] { m_captureAction->trigger(); };
+    // The relabelling leaves the tenth entry selected; the view shows the
+    // newest one, where the copy just went.
+    m_capture->captured = [this] {
+        m_historyPane->verticalScrollBar()->setValue(0);
+        m_historyPane->horizontalScrollBar()->setValue(0);
+    };
+
+    m_clipboardNotifier = new ClipboardNotifier(this);
+    m_trayIcon = new TrayIcon(this);
+    m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
+    m_trayIcon->show();
+    m_trayIcon->setHostMenu(m_historyPopup); // for panels that draw the icon's menu themselves
+
+    connectHandlers();
+    m_desktop.hideFromTaskbar(this);
+    new EventLoopWatch(this);
+    m_startupTimer->start();
+}
+
+MainWindow::~MainWindow()
+{
+    m_capture->stop();
+}
+
+int MainWindow::captureCount() const
+{
+    return m_capture->captureCount();
+}
+
+void MainWindow::buildPane()
+{
+    m_historyPane = new QPlainTextEdit(this);
+    m_historyPane->setObjectName(QStringLiteral("historyPane"));
+    m_historyPane->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_historyPane->setTabChangesFocus(false);
+    // The history grows without bound; an undo copy of it would too.
+    m_historyPane->setUndoRedoEnabled(false);
+    // Plain text needs no kerning or ligatures; without shaping, laying out a
+    // very long copied line costs a fraction of the time.
+    QFont paneFont = m_historyPane->font();
+    paneFont.setStyleStrategy(QFont::PreferNoShaping);
+    m_historyPane->setFont(paneFont);
+    m_historyPane->setContextMenuPolicy(Qt::CustomContextMenu);
+    setCentralWidget(m_historyPane);
+    m_pane = std::make_unique<PlainTextPane>(m_historyPane, *m_clipboard);
+    m_pane->setMaxLength(historyCapacity);
+    m_pane->setLinesText(history::delimiter);
+}
+
+void MainWindow::buildPopup()
+{
+    m_historyPopup = new HistoryPopup(this);
+    m_historyPopup->setObjectName(QStringLiteral("historyPopup"));
+    for (int k = 0; k < SlotItems::count; ++k) {
+        m_popupSlots[k] = namedAction(history::startupCaption(k, true), "", this);
+        m_popupSlots[k]->setObjectName(QStringLiteral("popupSlot%1").arg(k));
+        m_popupSlots[k]->setEnabled(false);
+        m_historyPopup->addAction(m_popupSlots[k]);
+    }
+    m_historyPopup->addSeparator();
+    m_popupClear = namedAction(QStringLiteral("クリア(&C)"), "popupClear", this);
+    m_historyPopup->addAction(m_popupClear);
+    m_historyPopup->addSeparator();
+    m_popupIncrement = namedAction(QStringLiteral("インクリメント(&I)"), "popupIncrement", this);
+    m_popupIndent = namedAction(QStringLiteral("インデント(&O)"), "popupIndent", this);
+    m_historyPopup->addActions({m_popupIncrement, m_popupIndent});
+    m_historyPopup->addSeparator();
+    m_popupCloseMenu = namedAction(QStringLiteral("メニューを閉じる(&E)"), "popupCloseMenu", this);
+    m_popupMinimize = namedAction(QStringLiteral("最小化(&N)"), "popupMinimize", this);
+    m_popupRestore = namedAction(QStringLiteral("元に戻す(&R)"), "popupRestore", this);
+    m_popupExit = namedAction(QStringLiteral("終了(&X)"), "popupExit", this);
+    m_historyPopup->addActions({m_popupCloseMenu, m_popupMinimize, m_popupRestore, m_popupExit});
+}
+
+void MainWindow::buildMainMenu()
+{
+    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    m_clearAction = namedAction(QStringLiteral("クリア(&C)"), "clearAction", this);
+    m_clearAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    m_saveAsAction = namedAction(QStringLiteral("テキストとして保存(&A)"), "saveAsAction", this);
+    m_closeAction = namedAction(QStringLiteral("閉じる(&X)"), "closeAction", this);
+    m_closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    fileMenu->addActions({m_clearAction, m_saveAsAction});
+    fileMenu->addSeparator();
+    fileMenu->addAction(m_closeAction);
+
+    QMenu* selectMenu = menuBar()->addMenu(QStringLiteral("選択(&C)"));
+    selectMenu->setObjectName(QStringLiteral("selectMenu"));
+    for (int k = 0; k < SlotItems::count; ++k) {
+        m_menuSlots[k] = namedAction(history::startupCaption(k, false), "", this);
+        m_menuSlots[k]->setObjectName(QStringLiteral("menuSlot%1").arg(k));
+        m_menuSlots[k]->setEnabled(false);
+        selectMenu->addAction(m_menuSlots[k]);
+    }
+
+    QMenu* specialMenu = menuBar()->addMenu(QStringLiteral("特別(&S)"));
+    specialMenu->setObjectName(QStringLiteral("specialMenu"));
+    m_showIncrementAction =
+        namedAction(QStringLiteral("インクリメントウィンドウの表示(&I)"), "showIncrementAction", this);
+    m_showIndentAction =
+        namedAction(QStringLiteral("インデントあわせウィンドウの表示(&N)"), "showIndentAction", this);
+    m_minimizeOnStartAction = namedAction(QStringLiteral("起動した後最小化する"), "minimizeOnStartAction", this);
+    m_minimizeOnStartAction->setCheckable(true);
+    m_minimizeOnStartAction->setChecked(true);
+    specialMenu->addActions({m_showIncrementAction, m_showIndentAction});
+    specialMenu->addSeparator();
+    specialMenu->addAction(m_minimizeOnStartAction);
+
+    m_sizeMenu = menuBar()->addMenu(QStringLiteral("サイズ(&I)"));
+    m_sizeMenu->setObjectName(QStringLiteral("sizeMenu"));
+    // Ctrl+S first brings the menu's items up to date (see connectHandlers),
+    // so the item only shows its key here.
+    m_sendToTrayAction = namedAction(QStringLiteral("タスクトレイにいれる(&N)\tCtrl+S"), "sendToTrayAction", this);
+    m_sizeMenu->addAction(m_sendToTrayAction);
+}
+
+void MainWindow::buildPaneMenu()
+{
+    m_cutAction = namedAction(QStringLiteral("切り取り(&T)"), "cutAction", this);
+    m_cutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    m_copyAction = namedAction(QStringLiteral("コピー(&C)"), "copyAction", this);
+    m_copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    m_pasteAction = namedAction(QStringLiteral("貼り付け(&P)"), "pasteAction", this);
+    m_pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    m_selectAllAction = namedAction(QStringLiteral("すべて選択(&A)"), "selectAllAction", this);
+    m_selectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+
+    m_paneMenu = new QMenu(this);
+    m_paneMenu->setObjectName(QStringLiteral("paneMenu"));
+    m_paneMenu->addActions({m_cutAction, m_copyAction, m_pasteAction});
+    m_paneMenu->addSeparator();
+    m_paneMenu->addAction(m_selectAllAction);
+}
+
+QFileDialog* MainWindow::saveDialog()
+{
+    // Made when first needed: building it loads the file-system model and
+    // icons, a cost the program should not carry from start-up.
+    if (!m_saveDialog) {
+        m_saveDialog = new QFileDialog(this);
+        m_saveDialog->setObjectName(QStringLiteral("saveDialog"));
+        m_saveDialog->setOption(QFileDialog::DontUseNativeDialog);
+        m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
+        m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+        m_saveDialog->setFileMode(QFileDialog::AnyFile);
+        m_saveDialog->setDefaultSuffix(QStringLiteral("txt"));
+        m_saveDialog->setNameFilters(
+            {QStringLiteral("テキストファイル(*.txt)"), QStringLiteral("すべてのファイル(*.*)")});
+    }
+    return m_saveDialog;
+}
+
+void MainWindow::connectHandlers()
+{
+    // Every handler runs through the error guard: nothing it raises crosses
+    // the event loop.
+    auto on = [this](auto* sender, auto signal, std::function<void()> handler) {
+        connect(sender, signal, this, [handler = std::move(handler)] { guarded(handler); });
+    };
+    // An item chosen in the popup runs once the popup's exec() has returned.
+    // The popup is opened from the hotkey poll's timer and from a tray click;
+    // a handler that runs a modal loop of its own (a tool window) inside them
+    // would hold that timer and the tray icon until it ends, since Qt does not
+    // fire a timer again while its handler runs.
+    auto onPopupItem = [this](QAction* item, std::function<void()> handler) {
+        connect(item, &QAction::triggered, this, [handler = std::move(handler)] { guarded(handler); },
+                Qt::QueuedConnection);
+    };
+
+    on(m_clipboardNotifier, &ClipboardNotifier::changed, [this] { m_capture->clipChange(); });
+    on(m_captureAction, &QAction::triggered, [this] { m_capture->clipChange(); });
+    on(m_captureDelay, &QTimer::timeout, [this] { m_capture->tick(); });
+    on(m_startupTimer, &QTimer::timeout, [this] { loadSettings(); });
+    connect(m_hotkeyGesture, &HotkeyGesture::triggered, this, [this] { guarded([this] { openHotkeyPopup(); }); });
+
+    for (int k = 0; k < SlotItems::count; ++k) {
+        onPopupItem(m_popupSlots[k], [this, k] { recall(k); });
+        on(m_menuSlots[k], &QAction::triggered, [this, k] { recall(k); });
+    }
+    onPopupItem(m_popupClear, [this] { clearHistory(); });
+    onPopupItem(m_popupIncrement, [this] { showIncrementWindow(); });
+    onPopupItem(m_popupIndent, [this] { showIndentWindow(); });
+    onPopupItem(m_popupCloseMenu, [this] { closePopup(); });
+    onPopupItem(m_popupMinimize, [this] { sendToTray(); });
+    onPopupItem(m_popupRestore, [this] { restoreFromTray(); });
+    onPopupItem(m_popupExit, [this] { exitProgram(); });
+    on(m_historyPopup, &QMenu::aboutToShow, [this] { updateWindowItems(); });
+
+    on(m_clearAction, &QAction::triggered, [this] { clearHistory(); });
+    on(m_saveAsAction, &QAction::triggered, [this] { saveHistoryAs(); });
+    on(m_closeAction, &QAction::triggered, [this] { exitProgram(); });
+    on(m_showIncrementAction, &QAction::triggered, [this] { showIncrementWindow(); });
+    on(m_showIndentAction, &QAction::triggered, [this] { showIndentWindow(); });
+    on(m_minimizeOnStartAction, &QAction::triggered, [this] { toggleMinimizeOnStart(); });
+    on(m_sizeMenu, &QMenu::aboutToShow, [this] { updateWindowItems(); });
+    on(m_sendToTrayAction, &QAction::triggered, [this] { sendToTray(); });
+    // Ctrl+S: the size menu's items are brought up to date first, and the
+    // item acts only when that leaves it enabled.
+    auto* toTray = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    on(toTray, &QShortcut::activated, [this] {
+        updateWindowItems();
+        if (m_sendToTrayAction->isEnabled())
+            sendToTray();
+    });
+
+    on(m_trayIcon, &TrayIcon::doubleClicked, [this] { restoreFromTray(); });
+    on(m_trayIcon, &TrayIcon::rightPressed, [this] { openTrayPopup(); });
+    on(m_trayIcon, &TrayIcon::leftPressed, [this] { takeForeground(); });
+    // A panel that cannot report a double click sends one Activate per left
+    // click: it restores the window, or brings it forward when shown.
+    on(m_trayIcon, &TrayIcon::activated, [this] { bringToFront(); });
+
+    connect(m_cutAction, &QAction::triggered, m_historyPane, &QPlainTextEdit::cut);
+    connect(m_copyAction, &QAction::triggered, m_historyPane, &QPlainTextEdit::copy);
+    connect(m_pasteAction, &QAction::triggered, m_historyPane, &QPlainTextEdit::paste);
+    on(m_selectAllAction, &QAction::triggered, [this] { m_pane->selectAll(); });
+    connect(m_historyPane, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_paneMenu->exec(m_historyPane->viewport()->mapToGlobal(at)); });
+}
+
+// ---- Startup ---------------------------------------------------------------
+
+void MainWindow::loadSettings()
+{
+    const settingsfile::LoadResult settings = settingsfile::load();
+    if (settings.status == settingsfile::LoadStatus::Loaded)
+        m_minimizeOnStart = settings.minimize;
+    m_minimizeOnStartAction->setChecked(m_minimizeOnStart);
+    if (m_minimizeOnStart)
+        sendToTray();
+    else
+        m_windowShown = true;
+    m_hotkeyGesture->start();
+    // Test contract: "first tick".
+    qCDebug(lcShell) << "first tick: window" << (m_windowShown ? "shown" : "in the tray");
+    // Reported once the work is done, so that the gesture polls while the
+    // message is shown.
+    if (settings.status == settingsfile::LoadStatus::Unreadable)
+        throw AppError::cannotOpenFile(settingsfile::fileName);
+}
+
+// ---- History ---------------------------------------------------------------
+
+void MainWindow::recall(int k)
+{
+    // Test contract: "recall of entry k".
+    qCDebug(lcShell) << "recall of entry" << k;
+    if (history::selectEntry(*m_pane, k))
+        m_pane->copyToClipboard();
+    m_desktop.foreground().activate(m_previousForeground);
+}
+
+void MainWindow::clearHistory()
+{
+    for (const SlotItems::Menu menu : {SlotItems::Menu::Popup, SlotItems::Menu::Main}) {
+        for (int k = 0; k < SlotItems::count; ++k)
+            m_slots->setEnabled(menu, k, false);
+        for (int k = 0; k < SlotItems::count; ++k)
+            m_slots->setCaption(menu, k, history::plainCaption(k));
+    }
+    m_capture->restart();
+    m_pane->setLinesText(history::delimiter + QLatin1Char('\n'));
+    // Test contract: "cleared".
+    qCDebug(lcShell) << "cleared";
+    m_desktop.foreground().activate(m_previousForeground);
+}
+
+QString MainWindow::askWithSaveDialog()
+{
+    QFileDialog* dialog = saveDialog();
+    const int answer = dialog->exec();
+    // A name typed and confirmed with Enter leaves the file-name completer's
+    // list open over the main window; it goes with the dialog.
+    for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+        completer->popup()->hide();
+    if (answer != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().constFirst();
+}
+
+void MainWindow::saveHistoryAs()
+{
+    const QString path = askSavePath();
+    if (path.isEmpty())
+        return;
+    // Saved as lines: every line, the last one included, ends with CR LF.
+    QString text = m_pane->text();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        text += QStringLiteral("\r\n");
+    textfile::writeWhole(path, textfile::encode(text));
+    // Test contract: "saved".
+    qCDebug(lcShell) << "saved" << path;
+}
+
+// ---- Hotkey popup and the foreground ----------------------------------------
+
+void MainWindow::openHotkeyPopup()
+{
+    m_previousForeground = m_desktop.foreground().current();
+    takeForeground();
+    // Test contract: "hotkey popup at".
+    qCDebug(lcShell) << "hotkey popup at" << QCursor::pos() << "previous window" << m_previousForeground;
+    m_historyPopup->exec(QCursor::pos());
+}
+
+void MainWindow::openTrayPopup()
+{
+    takeForeground();
+    // Test contract: "tray popup".
+    qCDebug(lcShell) << "tray popup at" << QCursor::pos();
+    m_historyPopup->exec(QCursor::pos());
+}
+
+void MainWindow::takeForeground()
+{
+    // A window in the tray cannot take the focus; the popup then takes the
+    // keyboard by its own grab.
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+    m_desktop.foreground().activate(m_desktop.handleOf(this));
+}
+
+void MainWindow::closePopup()
+{
+    m_desktop.keyInjector().tapEscape();
+    m_desktop.foreground().activate(m_previousForeground);
+}
+
+// ---- Window and tray state ---------------------------------------------------
+
+void MainWindow::updateWindowItems()
+{
+    m_sendToTrayAction->setEnabled(m_windowShown);
+    m_popupMinimize->setEnabled(m_windowShown);
+    m_popupRestore->setEnabled(!m_windowShown);
+}
+
+void MainWindow::sendToTray()
+{
+    m_windowShown = false;
+    if (m_inTray)
+        return;
+    m_inTray = true;
+    hide();
+}
+
+void MainWindow::restoreFromTray()
+{
+    m_windowShown = true;
+    if (!m_inTray)
+        return;
+    // Test contract: "restored from the tray".
+    qCDebug(lcShell) << "restored from the tray";
+    m_inTray = false;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::bringToFront()
+{
+    restoreFromTray();
+    raise();
+    activateWindow();
+    // A window that was just shown is mapped a moment later; the window
+    // manager takes an activation request only for a mapped window.
+    QTimer::singleShot(100, this, [this] {
+        if (!isVisible())
+            return;
+        m_desktop.foreground().activate(m_desktop.handleOf(this));
+        // Test contract: "brought to the front".
+        qCDebug(lcShell) << "brought to the front";
+    });
+}
+
+void MainWindow::toggleMinimizeOnStart()
+{
+    m_minimizeOnStart = !m_minimizeOnStart;
+    m_minimizeOnStartAction->setChecked(m_minimizeOnStart);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The minimize box sends the window to the tray.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && !m_inTray)
+        QTimer::singleShot(0, this, [this] { guarded([this] { sendToTray(); }); });
+}
+
+// ---- Tool windows ----------------------------------------------------------
+
+void MainWindow::showIncrementWindow()
+{
+    runToolWindow(this, m_popupIncrement, m_incrementWindow, m_toolClipboard.get());
+}
+
+void MainWindow::showIndentWindow()
+{
+    runToolWindow(this, m_popupIndent, m_indentWindow, m_toolClipboard.get());
+}
+
+// ---- Show and close --------------------------------------------------------
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    m_historyPane->setFocus();
+}
+
+void MainWindow::exitProgram()
+{
+    m_capture->stop();
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    guarded([this] { shutDown(); });
+    event->accept();
+}
+
+void MainWindow::shutDown()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_capture->stop();
+    // The program ends even when the settings cannot be written: the error is
+    // shown, and the last setting is lost rather than the way out.
+    guarded([this] { settingsfile::save(m_minimizeOnStart); });
+    if (m_incrementWindow)
+        m_incrementWindow->reject();
+    if (m_indentWindow)
+        m_indentWindow->reject();
+    endApplication();
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <QLoggingCategory>
+#include <QMainWindow>
+#include <QPointer>
+
+#include "history/slotitems.h"
+#include "platform/foreground.h"
+#include "toolwindows.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
+
+class ClipboardNotifier;
+class Desktop;
+class HistoryCapture;
+class HotkeyGesture;
+class OwnWritesClipboard;
+class PlainTextPane;
+class QtClipboard;
+class QAction;
+class QFileDialog;
+class QMenu;
+class QPlainTextEdit;
+class QTimer;
+class SlotActions;
+class SystemClipboard;
+class TrayIcon;
+
+// The main window: the history pane filling the client area, the main menu,
+// the history popup (opened by the Ctrl-then-Shift gesture and from the tray
+// icon), the pane's context menu, the capture of every clipboard change, and
+// the tray icon. The window lives in the tray when it is not shown.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Desktop& desktop, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Ends the program once the window has closed; tests replace it.
+    std::function<void()> endApplication;
+    // Asks where "テキストとして保存" writes; empty: the user cancelled. By
+    // default the save dialog asks; tests replace it.
+    std::function<QString()> askSavePath;
+
+    // The history pane through the text-control contract.
+    PlainTextPane& pane() const { return *m_pane; }
+    SlotActions& slotItems() const { return *m_slots; }
+    // Captures since start-up or the last Clear.
+    int captureCount() const;
+
+    // Shows the window, from the tray if it is there, in front of every other
+    // window and with the keyboard focus.
+    void bringToFront();
+    // "終了(&X)": closes the window, which ends the program.
+    void exitProgram();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildPane();
+    void buildPopup();
+    void buildMainMenu();
+    void buildPaneMenu();
+    void connectHandlers();
+    QFileDialog* saveDialog();
+    QString askWithSaveDialog();
+
+    // Startup: the settings, about a second after start, then the gesture.
+    void loadSettings();
+    // The history.
+    void recall(int k);
+    void clearHistory();
+    void saveHistoryAs();
+    // The hotkey popup and the foreground.
+    void openHotkeyPopup();
+    void openTrayPopup();
+    void takeForeground();
+    void closePopup();
+    // Window and tray state.
+    void updateWindowItems();
+    void sendToTray();
+    void restoreFromTray();
+    void toggleMinimizeOnStart();
+    // Tool windows.
+    void showIncrementWindow();
+    void showIndentWindow();
+    // The close path: settings written, capture stopped, tools closed.
+    void shutDown();
+
+    Desktop& m_desktop;
+    std::unique_ptr<SystemClipboard> m_systemClipboard;
+    std::unique_ptr<OwnWritesClipboard> m_clipboard;
+    // What the tool windows paste from and copy to: the clipboard through Qt,
+    // without the secret markers that keep a password out of the history.
+    std::unique_ptr<QtClipboard> m_plainClipboard;
+    std::unique_ptr<OwnWritesClipboard> m_toolClipboard;
+    std::unique_ptr<PlainTextPane> m_pane;
+    std::unique_ptr<SlotActions> m_slots;
+    std::unique_ptr<HistoryCapture> m_capture;
+
+    QPlainTextEdit* m_historyPane = nullptr;
+    QMenu* m_historyPopup = nullptr;
+    QMenu* m_paneMenu = nullptr;
+    QMenu* m_sizeMenu = nullptr;
+    std::array<QAction*, SlotItems::count> m_popupSlots{};
+    std::array<QAction*, SlotItems::count> m_menuSlots{};
+    QAction* m_popupClear = nullptr;
+    QAction* m_popupIncrement = nullptr;
+    QAction* m_popupIndent = nullptr;
+    QAction* m_popupCloseMenu = nullptr;
+    QAction* m_popupMinimize = nullptr;
+    QAction* m_popupRestore = nullptr;
+    QAction* m_popupExit = nullptr;
+    QAction* m_clearAction = nullptr;
+    QAction* m_saveAsAction = nullptr;
+    QAction* m_closeAction = nullptr;
+    QAction* m_showIncrementAction = nullptr;
+    QAction* m_showIndentAction = nullptr;
+    QAction* m_minimizeOnStartAction = nullptr;
+    QAction* m_sendToTrayAction = nullptr;
+    QAction* m_cutAction = nullptr;
+    QAction* m_copyAction = nullptr;
+    QAction* m_pasteAction = nullptr;
+    QAction* m_selectAllAction = nullptr;
+    // Runs the capture that the capture delay's tick lets through.
+    QAction* m_captureAction = nullptr;
+    QFileDialog* m_saveDialog = nullptr; // made on first use
+    QTimer* m_startupTimer = nullptr;
+    QTimer* m_captureDelay = nullptr;
+    HotkeyGesture* m_hotkeyGesture = nullptr;
+    ClipboardNotifier* m_clipboardNotifier = nullptr;
+    TrayIcon* m_trayIcon = nullptr;
+    QPointer<IncrementWindow> m_incrementWindow;
+    QPointer<IndentWindow> m_indentWindow;
+
+    // The "起動した後最小化する" setting.
+    bool m_minimizeOnStart = true;
+    // Shown (true) or in the tray (false), as the window's menu items see it;
+    // false until the settings have decided.
+    bool m_windowShown = false;
+    // Hidden in the tray.
+    bool m_inTray = false;
+    bool m_closing = false;
+    // The window in front when the hotkey popup last opened; the focus goes
+    // back to it after a recall, a Clear or "メニューを閉じる(&E)".
+    WindowHandle m_previousForeground = 0;
+};

@@ -1,0 +1,100 @@
+// The settings file: its reading rules and the exact bytes it is written with.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "controls/apperror.h"
+#include "shell/settingsfile.h"
+#include "support/testfiles.h"
+
+using testfiles::readFile;
+using testfiles::writeFile;
+
+class SettingsFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void parseFollowsTheFirstMinimizeLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("minimize");
+        QTest::newRow("as written, on") << QByteArray("Minimize=true\r\n") << true;
+        QTest::newRow("as written, off") << QByteArray("Minimize=false\r\n") << false;
+        QTest::newRow("key in any case") << QByteArray("mINIMIZE=true") << true;
+        QTest::newRow("value compared exactly") << QByteArray("Minimize=True\r\n") << false;
+        QTest::newRow("space before =") << QByteArray("Minimize =true\r\n") << false;
+        QTest::newRow("space after =") << QByteArray("Minimize= true\r\n") << false;
+        QTest::newRow("trailing space") << QByteArray("Minimize=true \r\n") << false;
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("no Minimize line") << QByteArray("Other=true\r\n") << false;
+        QTest::newRow("first of two counts") << QByteArray("Minimize=true\nMinimize=false\n") << true;
+        QTest::newRow("lone CR splits") << QByteArray("x=1\rMinimize=true\rMinimize=false") << true;
+        QTest::newRow("lone LF splits") << QByteArray("x\nMinimize=true") << true;
+        QTest::newRow("text ends at NUL") << QByteArray("a=b\0Minimize=true", 17) << false;
+        QTest::newRow("NUL after the value") << QByteArray("Minimize=true\0junk", 18) << true;
+        QTest::newRow("second = is value") << QByteArray("Minimize=true=x") << false;
+        QTest::newRow("line without =") << QByteArray("Minimize\r\nMinimize=true") << true;
+        QTest::newRow("binary") << QByteArray("\xff\xfe\x01Minimize=true") << false;
+        QTest::newRow("incomplete UTF-8 after the value") << QByteArray("Minimize=true\xcc") << false;
+    }
+    void parseFollowsTheFirstMinimizeLine()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, minimize);
+        QCOMPARE(settingsfile::parseMinimize(bytes), minimize);
+    }
+
+    void writesExactBytesWholeOrNotAtAll()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Snipperhold.ini");
+        settingsfile::save(true, path);
+        QCOMPARE(readFile(path), QByteArray("Minimize=true\r\n"));
+        settingsfile::save(false, path);
+        QCOMPARE(readFile(path), QByteArray("Minimize=false\r\n"));
+        QVERIFY_THROWS_EXCEPTION(AppError, settingsfile::save(true, dir.filePath("missing/Snipperhold.ini")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Snipperhold.ini"});
+    }
+
+    // The file is read in pieces only as far as the answer; a line cut
+    // between two pieces must read as one.
+    void loadReadsLinesAcrossPieces_data()
+    {
+        QTest::addColumn<int>("filler");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<bool>("minimize");
+        for (int filler : {0, 65530, 65536, 65540, 200000}) {
+            const QByteArray name = QByteArray::number(filler);
+            QTest::newRow(name + " then on") << filler << QByteArray("\r\nMinimize=true\r\n") << true;
+            QTest::newRow(name + " then off") << filler << QByteArray("\r\nMinimize=truex") << false;
+            QTest::newRow(name + " then NUL") << filler << QByteArray("\0\r\nMinimize=true", 17) << false;
+            QTest::newRow(name + " lone CRs") << filler << QByteArray("\rMinimize=true\rMinimize=false") << true;
+        }
+    }
+    void loadReadsLinesAcrossPieces()
+    {
+        QFETCH(int, filler);
+        QFETCH(QByteArray, tail);
+        QFETCH(bool, minimize);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Snipperhold.ini");
+        QByteArray bytes(filler, 'f');
+        bytes += tail;
+        writeFile(path, bytes);
+        const settingsfile::LoadResult result = settingsfile::load(path);
+        QCOMPARE(result.status, settingsfile::LoadStatus::Loaded);
+        QCOMPARE(result.minimize, minimize);
+        QCOMPARE(result.minimize, settingsfile::parseMinimize(bytes));
+    }
+
+    void loadTellsMissingFromUnreadable()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(settingsfile::load(dir.filePath("Snipperhold.ini")).status, settingsfile::LoadStatus::Missing);
+        QVERIFY(QDir(dir.path()).mkdir("Snipperhold.ini"));
+        QCOMPARE(settingsfile::load(dir.filePath("Snipperhold.ini")).status, settingsfile::LoadStatus::Unreadable);
+    }
+};
+
+QTEST_GUILESS_MAIN(SettingsFileTest)
+
+#include "test_settingsfile.moc"
