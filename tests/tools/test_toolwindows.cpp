@@ -99,7 +99,7 @@ private:
 
     std::array<QLineEdit*, 4> texts() const { return {w->in1, w->in2, w->in3, w->in4}; }
     std::array<RadioGroup*, 4> modes() const { return {w->rg1, w->rg2, w->rg3, w->rg4}; }
-    std::array<TNumberEdit*, 4> steps() const { return {w->ne1, w->ne2, w->ne3, w->ne4}; }
+    std::array<NumberEdit*, 4> steps() const { return {w->ne1, w->ne2, w->ne3, w->ne4}; }
 
 private slots:
     void init();
@@ -159,13 +159,13 @@ void IncrementWindowTest::startsFromItsSettingsOnEveryOpening()
         QVERIFY(!steps()[k]->isEnabled());
         QCOMPARE(steps()[k]->text(), QStringLiteral("1"));
         QCOMPARE(steps()[k]->maxLength(), 6);
-        QCOMPARE(steps()[k]->MaxValue(), 2000);
-        QCOMPARE(steps()[k]->MinValue(), 0);
+        QCOMPARE(steps()[k]->maxValue(), 2000);
+        QCOMPARE(steps()[k]->minValue(), 0);
     }
     QVERIFY(w->nanko->isEnabled());
     QCOMPARE(w->nanko->text(), QStringLiteral("1"));
     QCOMPARE(w->nanko->maxLength(), 7);
-    QCOMPARE(w->nanko->MaxValue(), 2000);
+    QCOMPARE(w->nanko->maxValue(), 2000);
     QVERIFY(w->semi->isChecked());
     QCOMPARE(w->semi->text(), QStringLiteral("最後に ; を付ける"));
     QCOMPARE(w->sakusei->text(), QStringLiteral("作成"));
@@ -499,10 +499,10 @@ void IndentWindowTest::startsFromItsSettingsOnEveryOpening()
     QCOMPARE(w->radiog->itemIndex(), 0);
     QCOMPARE(w->sounyu->text(), QStringLiteral("1"));
     QCOMPARE(w->syoki->text(), QStringLiteral("0"));
-    for (TNumberEdit* field : {w->sounyu, w->syoki}) {
+    for (NumberEdit* field : {w->sounyu, w->syoki}) {
         QCOMPARE(field->maxLength(), 12);
-        QCOMPARE(field->MaxValue(), 200);
-        QCOMPARE(field->MinValue(), 0);
+        QCOMPARE(field->maxValue(), 200);
+        QCOMPARE(field->minValue(), 0);
     }
     QCOMPARE(w->Button1->text(), QStringLiteral("貼りつけ"));
     QCOMPARE(w->Button2->text(), QStringLiteral("スペース・タブの削除"));
@@ -872,7 +872,7 @@ void ToolWindowLayoutTest::outputBoxesScroll()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    TNumberEdit::beepHook = [] {};
+    NumberEdit::beepHook = [] {};
     int failures = 0;
     {
         IncrementWindowTest increment;

@@ -89,7 +89,7 @@ private slots:
         QFETCH(QByteArray, pasted);
         QFETCH(QString, expected);
         int beeps = 0;
-        TNumberEdit::beepHook = [&beeps] { ++beeps; };
+        NumberEdit::beepHook = [&beeps] { ++beeps; };
         PrimaryOwner primary;
         Tsub_f window(nullptr);
         window.show();
@@ -118,7 +118,7 @@ private slots:
         QTRY_COMPARE(beeps + int(window.nanko->text() != QLatin1String("1")), 1);
         QCOMPARE(window.nanko->text(), expected);
         QCOMPARE(beeps, refusals);
-        TNumberEdit::beepHook = nullptr;
+        NumberEdit::beepHook = nullptr;
     }
 };
 

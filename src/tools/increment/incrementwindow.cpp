@@ -26,12 +26,12 @@ const QStringList modeItems()
 
 // A step or count field with its range, length and starting value, set in
 // that order so that the value is clamped against the range.
-TNumberEdit* numberField(QWidget* owner, ClipboardAccess& clipboard, int maxLength)
+NumberEdit* numberField(QWidget* owner, ClipboardAccess& clipboard, int maxLength)
 {
-    auto* field = new TNumberEdit(owner, &clipboard);
+    auto* field = new NumberEdit(owner, &clipboard);
     field->setMaxLength(maxLength);
-    field->SetMaxValue(2000);
-    field->SetValue(1);
+    field->setMaxValue(2000);
+    field->setValue(1);
     return field;
 }
 
@@ -164,7 +164,7 @@ void Tsub_f::rg4Click() { modeClicked(3); }
 void Tsub_f::sakuseiClick()
 {
     guarded([this] {
-        const qint32 count = nanko->GetValue();
+        const qint32 count = nanko->value();
         // The controls are read column by column: a column that fails to
         // convert stops the run before the later columns' fields are read.
         IncrementColumns columns;
@@ -175,7 +175,7 @@ void Tsub_f::sakuseiClick()
             if (column.mode == ColumnMode::Increment && count > 0) {
                 if (!tryStrToInt(column.text))
                     throw notAnIntegerError(column.text);
-                column.step = m_steps[k]->GetValue();
+                column.step = m_steps[k]->value();
             }
         }
         const IncrementResult result = generateIncrement(columns, count, semi->isChecked());

@@ -12,7 +12,7 @@ class QPlainTextEdit;
 class QPushButton;
 class PlainTextPane;
 class RadioGroup;
-class TNumberEdit;
+class NumberEdit;
 
 // The increment window: four columns (text, mode, step), a count and the ";"
 // switch feed the increment generator, whose result goes to the output box
@@ -38,12 +38,12 @@ public:
     QLineEdit* in3;
     RadioGroup* rg3;
     RadioGroup* rg4;
-    TNumberEdit* ne1;
+    NumberEdit* ne1;
     QLabel* Label1;
-    TNumberEdit* ne2;
-    TNumberEdit* ne3;
-    TNumberEdit* ne4;
-    TNumberEdit* nanko;
+    NumberEdit* ne2;
+    NumberEdit* ne3;
+    NumberEdit* ne4;
+    NumberEdit* nanko;
     QLabel* Label2;
     QPushButton* Button1;
     QCheckBox* semi;
@@ -72,5 +72,5 @@ private:
     std::unique_ptr<PlainTextPane> m_sEditText;
     std::array<QLineEdit*, 4> m_texts{};
     std::array<RadioGroup*, 4> m_modes{};
-    std::array<TNumberEdit*, 4> m_steps{};
+    std::array<NumberEdit*, 4> m_steps{};
 };

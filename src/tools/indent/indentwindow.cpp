@@ -93,14 +93,14 @@ void Ts_f::buildControls()
                             {QStringLiteral("タブ"), QStringLiteral("スペース")}, this);
     radiog->setItemIndex(0);
 
-    sounyu = new TNumberEdit(this, &clipboardAccess());
+    sounyu = new NumberEdit(this, &clipboardAccess());
     sounyu->setMaxLength(12);
-    sounyu->SetMaxValue(200);
-    sounyu->SetValue(1);
+    sounyu->setMaxValue(200);
+    sounyu->setValue(1);
     // syoki keeps the text "0" that every numeric field starts with.
-    syoki = new TNumberEdit(this, &clipboardAccess());
+    syoki = new NumberEdit(this, &clipboardAccess());
     syoki->setMaxLength(12);
-    syoki->SetMaxValue(200);
+    syoki->setMaxValue(200);
 
     Label1 = new QLabel(QStringLiteral("現在実行中の文字"), this);
     Label2 = new QLabel(QStringLiteral("挿入数"), this);
@@ -169,10 +169,10 @@ void Ts_f::Button3Click()
 {
     guarded([this] {
         const QChar insertChar = radiog->itemIndex() == 0 ? QLatin1Char('\t') : QLatin1Char(' ');
-        const qint32 initialDepth = syoki->GetValue();
+        const qint32 initialDepth = syoki->value();
         ProgressDisplay progress(sinko);
         showResult(indentByBraces(
-            m_memoText->text(), insertChar, [this] { return sounyu->GetValue(); }, initialDepth,
+            m_memoText->text(), insertChar, [this] { return sounyu->value(); }, initialDepth,
             std::ref(progress)));
     });
 }

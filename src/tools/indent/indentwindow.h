@@ -10,7 +10,7 @@ class QPlainTextEdit;
 class QPushButton;
 class PlainTextPane;
 class RadioGroup;
-class TNumberEdit;
+class NumberEdit;
 
 // The indent window: paste a block of program text into memo, strip its
 // leading blanks, indent it again by its braces and copy it back. sinko shows
@@ -31,8 +31,8 @@ public:
     QLineEdit* sinko;
     QPushButton* Button3;
     RadioGroup* radiog;
-    TNumberEdit* sounyu;
-    TNumberEdit* syoki;
+    NumberEdit* sounyu;
+    NumberEdit* syoki;
     QPushButton* Button4;
     QLabel* Label1;
     QLabel* Label2;
