@@ -14,8 +14,8 @@ bool firstTick = true;
 bool ctrlLatched;
 WindowHandle previousForeground;
 TForm1* Form1;
-Tsub_f* sub_f;
-Ts_f* s_f;
+IncrementWindow* sub_f;
+IndentWindow* s_f;
 
 void resetProgramState()
 {

@@ -3,8 +3,8 @@
 #include <QtGlobal>
 
 class TForm1;
-class Tsub_f;
-class Ts_f;
+class IncrementWindow;
+class IndentWindow;
 
 // A top-level window of any application, as the platform names it (an X11
 // window id, a Win32 HWND); 0 is no window.
@@ -41,7 +41,7 @@ extern WindowHandle previousForeground;
 
 // The main window, and the tool windows while they are open.
 extern TForm1* Form1;
-extern Tsub_f* sub_f;
-extern Ts_f* s_f;
+extern IncrementWindow* sub_f;
+extern IndentWindow* s_f;
 
 void resetProgramState();

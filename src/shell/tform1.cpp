@@ -544,12 +544,12 @@ void TForm1::changeEvent(QEvent* event)
 
 void TForm1::O1Click()
 {
-    runToolWindow<Tsub_f>(this, inc, sub_f);
+    runToolWindow<IncrementWindow>(this, inc, sub_f);
 }
 
 void TForm1::N6Click()
 {
-    runToolWindow<Ts_f>(this, indent, s_f);
+    runToolWindow<IndentWindow>(this, indent, s_f);
 }
 
 // ---- Show and close --------------------------------------------------------

@@ -543,8 +543,8 @@ private slots:
                                     "indent closed: inc 0, indent 1, sub_f 1, s_f 0",
                                     "both closed: inc 1, indent 1, sub_f 0, s_f 0"}));
         // Each window was destroyed when it closed.
-        QCOMPARE(form->findChildren<Tsub_f*>().size(), 0);
-        QCOMPARE(form->findChildren<Ts_f*>().size(), 0);
+        QCOMPARE(form->findChildren<IncrementWindow*>().size(), 0);
+        QCOMPARE(form->findChildren<IndentWindow*>().size(), 0);
     }
 
     void quitWhileToolWindowIsOpenEndsCleanly()
