@@ -121,19 +121,30 @@ void IndentWindowTest::controlsStandWhereDesigned_data()
     // Where it stands after the window grew by 30 x 100.
     QTest::addColumn<QRect>("grown");
 
-    QTest::newRow("codeBox stretches") << "codeBox" << QRect(0, 8, 284, 209) << QRect(0, 8, 314, 309);
-    QTest::newRow("indentCharacterGroup widens") << "indentCharacterGroup" << QRect(9, 232, 265, 49)
-                                   << QRect(9, 332, 295, 49);
-    QTest::newRow("pasteButton") << "pasteButton" << QRect(8, 366, 73, 25) << QRect(8, 466, 73, 25);
-    QTest::newRow("stripButton") << "stripButton" << QRect(88, 366, 113, 25) << QRect(88, 466, 113, 25);
-    QTest::newRow("indentButton") << "indentButton" << QRect(88, 392, 113, 25) << QRect(88, 492, 113, 25);
-    QTest::newRow("copyButton") << "copyButton" << QRect(208, 366, 73, 25) << QRect(208, 466, 73, 25);
-    QTest::newRow("currentLineField") << "currentLineField" << QRect(48, 342, 217, 19) << QRect(48, 442, 217, 19);
-    QTest::newRow("perLevelField") << "perLevelField" << QRect(56, 296, 33, 20) << QRect(56, 396, 33, 20);
-    QTest::newRow("initialDepthField") << "initialDepthField" << QRect(176, 296, 33, 20) << QRect(176, 396, 33, 20);
-    QTest::newRow("currentLineLabel") << "currentLineLabel" << QRect(8, 326, 96, 12) << QRect(8, 426, 96, 12);
-    QTest::newRow("perLevelLabel") << "perLevelLabel" << QRect(8, 304, 36, 12) << QRect(8, 404, 36, 12);
-    QTest::newRow("initialDepthLabel") << "initialDepthLabel" << QRect(128, 304, 36, 12) << QRect(128, 404, 36, 12);
+    struct Placement {
+        const char* name;
+        QRect designed;
+        QRect grown;
+    };
+    const Placement placements[]{
+        // The code box stretches, the character group widens, the rest moves
+        // down with the bottom edge.
+        {"codeBox", {0, 8, 284, 209}, {0, 8, 314, 309}},
+        {"indentCharacterGroup", {9, 232, 265, 49}, {9, 332, 295, 49}},
+        {"pasteButton", {8, 366, 73, 25}, {8, 466, 73, 25}},
+        {"stripButton", {88, 366, 113, 25}, {88, 466, 113, 25}},
+        {"indentButton", {88, 392, 113, 25}, {88, 492, 113, 25}},
+        {"copyButton", {208, 366, 73, 25}, {208, 466, 73, 25}},
+        {"currentLineField", {48, 342, 217, 19}, {48, 442, 217, 19}},
+        {"perLevelField", {56, 296, 33, 20}, {56, 396, 33, 20}},
+        {"initialDepthField", {176, 296, 33, 20}, {176, 396, 33, 20}},
+        {"currentLineLabel", {8, 326, 96, 12}, {8, 426, 96, 12}},
+        {"perLevelLabel", {8, 304, 36, 12}, {8, 404, 36, 12}},
+        {"initialDepthLabel", {128, 304, 36, 12}, {128, 404, 36, 12}},
+    };
+    for (const Placement& placement : placements)
+        QTest::newRow(placement.name)
+            << QString::fromLatin1(placement.name) << placement.designed << placement.grown;
 }
 
 void IndentWindowTest::controlsStandWhereDesigned()
@@ -153,7 +164,8 @@ void IndentWindowTest::tabOrder()
 {
     showActive(*w);
     QCOMPARE(tabStops(*w, pasteButton(), 8),
-             (QStringList{"pasteButton", "stripButton", "currentLineField", "indentButton", "indentCharacterGroup", "perLevelField", "initialDepthField",
+             (QStringList{"pasteButton", "stripButton", "currentLineField", "indentButton",
+                          "indentCharacterGroup", "perLevelField", "initialDepthField",
                           "copyButton", "codeBox"}));
     // In the code box Tab types a tab.
     QTest::keyClick(codeBox(), Qt::Key_Tab);

@@ -129,8 +129,10 @@ void IndentWindow::buildControls()
 
 void IndentWindow::placeControls()
 {
-    place(m_codeBox, {0, 8, 284, 209}, Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
-    place(m_indentCharacterGroup, {9, 232, 265, 49}, Anchor::Left | Anchor::Right | Anchor::Bottom);
+    place(m_codeBox, {0, 8, 284, 209},
+          Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
+    place(m_indentCharacterGroup, {9, 232, 265, 49},
+          Anchor::Left | Anchor::Right | Anchor::Bottom);
     place(m_perLevelLabel, {8, 304, 36, 12}, leftBottom);
     place(m_perLevelField, {56, 296, 33, 20}, leftBottom);
     place(m_initialDepthLabel, {128, 304, 36, 12}, leftBottom);
