@@ -49,9 +49,9 @@ constexpr char16_t ctrlZ = 26;
 
 } // namespace
 
-std::function<void()> TNumberEdit::beepHook;
+std::function<void()> NumberEdit::beepHook;
 
-TNumberEdit::TNumberEdit(QWidget* owner, ClipboardAccess* clipboard)
+NumberEdit::NumberEdit(QWidget* owner, ClipboardAccess* clipboard)
     : QLineEdit(owner), m_clipboard(clipboard)
 {
     setText(QStringLiteral("0"));
@@ -60,9 +60,9 @@ TNumberEdit::TNumberEdit(QWidget* owner, ClipboardAccess* clipboard)
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
-TNumberEdit::~TNumberEdit() = default;
+NumberEdit::~NumberEdit() = default;
 
-ClipboardAccess& TNumberEdit::clipboard()
+ClipboardAccess& NumberEdit::clipboard()
 {
     if (m_clipboard)
         return *m_clipboard;
@@ -71,19 +71,19 @@ ClipboardAccess& TNumberEdit::clipboard()
     return *m_ownClipboard;
 }
 
-ClipboardAccess* TNumberEdit::primarySelection()
+ClipboardAccess* NumberEdit::primarySelection()
 {
     if (!m_selection && !m_ownSelection && QGuiApplication::clipboard()->supportsSelection())
         m_ownSelection = std::make_unique<PrimarySelection>();
     return m_selection ? m_selection : m_ownSelection.get();
 }
 
-bool TNumberEdit::inRange(qint32 value) const
+bool NumberEdit::inRange(qint32 value) const
 {
     return m_minValue == m_maxValue || (m_minValue <= value && value <= m_maxValue);
 }
 
-qint32 TNumberEdit::GetValue()
+qint32 NumberEdit::value()
 {
     const QString current = text();
     if (current == QLatin1String("-"))
@@ -94,7 +94,7 @@ qint32 TNumberEdit::GetValue()
     return m_minValue;
 }
 
-void TNumberEdit::SetValue(qint32 value)
+void NumberEdit::setValue(qint32 value)
 {
     if (m_minValue != m_maxValue) {
         if (value < m_minValue)
@@ -105,13 +105,13 @@ void TNumberEdit::SetValue(qint32 value)
     setText(intToStr(value));
 }
 
-bool TNumberEdit::IsValidValue(const QString& s) const
+bool NumberEdit::isValidValue(const QString& s) const
 {
     const auto value = tryStrToInt(s);
     return value && inRange(*value);
 }
 
-QString TNumberEdit::InsertString(const QString& text, const QString& s, int pos, int count)
+QString NumberEdit::insertString(const QString& text, const QString& s, int pos, int count)
 {
     // Positions outside the text behave as at its ends: removal stops at the
     // end, insertion happens at the start or appends.
@@ -123,17 +123,17 @@ QString TNumberEdit::InsertString(const QString& text, const QString& s, int pos
     return result;
 }
 
-int TNumberEdit::SelStart() const
+int NumberEdit::selStart() const
 {
     return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
-int TNumberEdit::SelLength() const
+int NumberEdit::selLength() const
 {
     return hasSelectedText() ? int(selectedText().size()) : 0;
 }
 
-bool TNumberEdit::copySelection()
+bool NumberEdit::copySelection()
 {
     if (!hasSelectedText())
         return false;
@@ -141,7 +141,7 @@ bool TNumberEdit::copySelection()
     return true;
 }
 
-void TNumberEdit::beep()
+void NumberEdit::beep()
 {
     if (beepHook)
         beepHook();
@@ -149,50 +149,50 @@ void TNumberEdit::beep()
         QApplication::beep();
 }
 
-void TNumberEdit::refuse(char16_t& key)
+void NumberEdit::refuse(char16_t& key)
 {
     key = 0;
     beep();
 }
 
-void TNumberEdit::checkTypedCharacter(char16_t& key)
+void NumberEdit::checkTypedCharacter(char16_t& key)
 {
-    QString candidate = InsertString(text(), QString(QChar(key)), SelStart() + 1, SelLength());
+    QString candidate = insertString(text(), QString(QChar(key)), selStart() + 1, selLength());
     // A lone minus sign stands for the minimum while the number is typed.
     if (candidate == QLatin1String("-"))
         candidate = intToStr(m_minValue);
-    if (!IsValidValue(candidate))
+    if (!isValidValue(candidate))
         refuse(key);
 }
 
-bool TNumberEdit::acceptsPaste(const ClipboardContent& content, int pos, int count) const
+bool NumberEdit::acceptsPaste(const ClipboardContent& content, int pos, int count) const
 {
     if (!content.hasText)
         return false;
-    const QString candidate = InsertString(text(), content.text, pos, count);
+    const QString candidate = insertString(text(), content.text, pos, count);
     return !candidate.contains(QLatin1Char('x'), Qt::CaseInsensitive)
-        && !(maxLength() > 0 && candidate.size() > maxLength()) && IsValidValue(candidate);
+        && !(maxLength() > 0 && candidate.size() > maxLength()) && isValidValue(candidate);
 }
 
-void TNumberEdit::checkPaste(char16_t& key)
+void NumberEdit::checkPaste(char16_t& key)
 {
     const ClipboardContent content = clipboard().read();
-    if (!acceptsPaste(content, SelStart() + 1, SelLength())) {
+    if (!acceptsPaste(content, selStart() + 1, selLength())) {
         refuse(key);
         return;
     }
     m_pasteText = content.text;
 }
 
-void TNumberEdit::pasteChecked(const ClipboardContent& content)
+void NumberEdit::pasteChecked(const ClipboardContent& content)
 {
-    if (acceptsPaste(content, SelStart() + 1, SelLength()))
+    if (acceptsPaste(content, selStart() + 1, selLength()))
         insert(content.text);
     else
         beep();
 }
 
-void TNumberEdit::KeyPress(char16_t& key)
+void NumberEdit::filterCharacter(char16_t& key)
 {
     switch (key) {
     case ctrlC:
@@ -211,7 +211,7 @@ void TNumberEdit::KeyPress(char16_t& key)
     }
 }
 
-void TNumberEdit::keyPressEvent(QKeyEvent* event)
+void NumberEdit::keyPressEvent(QKeyEvent* event)
 {
     char16_t key = typedCharacter(*event);
     if (key == 0) {
@@ -225,7 +225,7 @@ void TNumberEdit::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    KeyPress(key);
+    filterCharacter(key);
     event->accept();
     switch (key) {
     case 0:
@@ -251,7 +251,7 @@ void TNumberEdit::keyPressEvent(QKeyEvent* event)
     }
 }
 
-QMenu* TNumberEdit::createContextMenu()
+QMenu* NumberEdit::createContextMenu()
 {
     QMenu* menu = createStandardContextMenu();
     // The line edit's own Paste would insert the clipboard unjudged. It is
@@ -270,14 +270,14 @@ QMenu* TNumberEdit::createContextMenu()
     return menu;
 }
 
-void TNumberEdit::contextMenuEvent(QContextMenuEvent* event)
+void NumberEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
 
-void TNumberEdit::mouseReleaseEvent(QMouseEvent* event)
+void NumberEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::MiddleButton && !isReadOnly()) {
         if (ClipboardAccess* selection = primarySelection()) {
@@ -292,7 +292,7 @@ void TNumberEdit::mouseReleaseEvent(QMouseEvent* event)
     QLineEdit::mouseReleaseEvent(event);
 }
 
-void TNumberEdit::dropEvent(QDropEvent* event)
+void NumberEdit::dropEvent(QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
     if (!isReadOnly() && data && data->hasText()) {
@@ -309,7 +309,7 @@ void TNumberEdit::dropEvent(QDropEvent* event)
     QLineEdit::dropEvent(event);
 }
 
-void TNumberEdit::inputMethodEvent(QInputMethodEvent* event)
+void NumberEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     const QString committed = event->commitString();
     if (committed.isEmpty() || isReadOnly()) {
@@ -326,7 +326,7 @@ void TNumberEdit::inputMethodEvent(QInputMethodEvent* event)
             beep();
             continue;
         }
-        KeyPress(key);
+        filterCharacter(key);
         if (key != 0)
             insert(QString(QChar(key)));
     }

@@ -11,8 +11,8 @@
 class QKeyEvent;
 class QMenu;
 
-// A one-line field for whole numbers: a line edit with a range (MinValue,
-// MaxValue), an integer view of its text (Value) and a filter on the typed
+// A one-line field for whole numbers: a line edit with a range (minValue,
+// maxValue), an integer view of its text (value) and a filter on the typed
 // characters that beeps at and discards anything that would not leave a
 // number in range.
 //
@@ -25,50 +25,50 @@ class QMenu;
 // input method commits all the same is judged character by character, as
 // typed.
 //
-// The text is the only stored value: Value is computed from it on every read
+// The text is the only stored value: value() is computed from it on every read
 // and written into it on every write. Other editing without a character
 // (Delete, the context menu's Delete and Undo) is not filtered, and a program
-// may set any text, so the text may hold anything; reading Value copes with
+// may set any text, so the text may hold anything; reading value() copes with
 // that.
-class TNumberEdit : public QLineEdit {
+class NumberEdit : public QLineEdit {
     Q_OBJECT
-    Q_PROPERTY(qint32 MaxValue READ MaxValue WRITE SetMaxValue)
-    Q_PROPERTY(qint32 MinValue READ MinValue WRITE SetMinValue)
-    Q_PROPERTY(qint32 Value READ GetValue WRITE SetValue)
+    Q_PROPERTY(qint32 maxValue READ maxValue WRITE setMaxValue)
+    Q_PROPERTY(qint32 minValue READ minValue WRITE setMinValue)
+    Q_PROPERTY(qint32 value READ value WRITE setValue)
 
 public:
     // `clipboard` is read by Ctrl+V; without one the field uses the system
     // clipboard through Qt.
-    explicit TNumberEdit(QWidget* owner = nullptr, ClipboardAccess* clipboard = nullptr);
-    ~TNumberEdit() override;
+    explicit NumberEdit(QWidget* owner = nullptr, ClipboardAccess* clipboard = nullptr);
+    ~NumberEdit() override;
 
-    qint32 MaxValue() const { return m_maxValue; }
-    void SetMaxValue(qint32 value) { m_maxValue = value; }
-    qint32 MinValue() const { return m_minValue; }
-    void SetMinValue(qint32 value) { m_minValue = value; }
+    qint32 maxValue() const { return m_maxValue; }
+    void setMaxValue(qint32 value) { m_maxValue = value; }
+    qint32 minValue() const { return m_minValue; }
+    void setMinValue(qint32 value) { m_minValue = value; }
 
     // The number the text stands for, never clamped. A lone "-" reads as
-    // MinValue and stays; text that does not convert is replaced by MinValue
+    // minValue and stays; text that does not convert is replaced by minValue
     // in decimal, which is returned. Never raises.
-    qint32 GetValue();
-    // Writes `value` as decimal, clamped into the range unless MinValue equals
-    // MaxValue (then there is no range).
-    void SetValue(qint32 value);
+    qint32 value();
+    // Writes `value` as decimal, clamped into the range unless minValue equals
+    // maxValue (then there is no range).
+    void setValue(qint32 value);
 
     // `s` converts and the number is in range.
-    bool IsValidValue(const QString& s) const;
+    bool isValidValue(const QString& s) const;
     // `text` with `count` characters from the 1-based position `pos` removed
-    // and `s` inserted at `pos`: with pos = SelStart + 1 and count = SelLength
+    // and `s` inserted at `pos`: with pos = selStart + 1 and count = selLength
     // the text as it would read with `s` replacing the selection.
-    static QString InsertString(const QString& text, const QString& s, int pos, int count);
+    static QString insertString(const QString& text, const QString& s, int pos, int count);
 
     // The filter: judges the character `key`; sets it to 0 (and beeps) to
     // discard it. Ctrl+V reads the clipboard here; the text it judged is the
     // one pasted when the character passes.
-    void KeyPress(char16_t& key);
+    void filterCharacter(char16_t& key);
 
-    int SelStart() const;
-    int SelLength() const;
+    int selStart() const;
+    int selLength() const;
 
     // The X primary selection that a middle click pastes; without one the
     // field reads the system's, where the system has one (X11).

@@ -10,7 +10,6 @@
 
 #include "history/slotitems.h"
 #include "platform/foreground.h"
-#include "toolwindows.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
@@ -18,6 +17,8 @@ class ClipboardNotifier;
 class Desktop;
 class HistoryCapture;
 class HotkeyGesture;
+class IncrementWindow;
+class IndentWindow;
 class OwnWritesClipboard;
 class PlainTextPane;
 class QtClipboard;

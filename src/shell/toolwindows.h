@@ -6,10 +6,6 @@
 #include "tools/increment/incrementwindow.h"
 #include "tools/indent/indentwindow.h"
 
-// TEMPORARY until the tool windows' own rename lands.
-using IncrementWindow = Tsub_f;
-using IndentWindow = Ts_f;
-
 class ClipboardAccess;
 
 // Opens a fresh tool window with `item` (the popup item that opens it)

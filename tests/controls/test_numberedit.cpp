@@ -12,7 +12,7 @@ namespace {
 
 // Where the caret stands and what is selected before a key: `selStart` and
 // `selLength` as the field counts them; -1 for the caret at the end.
-void setSelection(TNumberEdit& field, int selStart, int selLength)
+void setSelection(NumberEdit& field, int selStart, int selLength)
 {
     if (selStart < 0)
         selStart = int(field.text().size());
@@ -43,14 +43,14 @@ QString pathName(PastePath path)
 }
 
 // A point of the field right of its text: the caret goes to the end there.
-QPoint pastPoint(const TNumberEdit& field)
+QPoint pastPoint(const NumberEdit& field)
 {
     return {field.width() - 4, field.height() / 2};
 }
 
 // Chooses the menu's paste item as a user does: by its accelerator, the same
 // in Qt's English and Japanese captions.
-void choosePasteInContextMenu(TNumberEdit& field)
+void choosePasteInContextMenu(NumberEdit& field)
 {
     QContextMenuEvent event(QContextMenuEvent::Mouse, pastPoint(field),
                             field.mapToGlobal(pastPoint(field)));
@@ -64,7 +64,7 @@ void choosePasteInContextMenu(TNumberEdit& field)
 }
 
 // A text dragged from elsewhere, over the field and dropped right of its text.
-void dropText(TNumberEdit& field, const QString& text)
+void dropText(NumberEdit& field, const QString& text)
 {
     QMimeData data;
     data.setText(text);
@@ -87,11 +87,11 @@ class NumberEditTest : public QObject {
 private:
     FakeClipboard m_clipboard;
     FakeClipboard m_primarySelection;
-    std::unique_ptr<TNumberEdit> m_field;
+    std::unique_ptr<NumberEdit> m_field;
     int m_beeps = 0;
 
     // The field of the step columns: range 0 to 2000, at most 6 characters.
-    TNumberEdit& field() { return *m_field; }
+    NumberEdit& field() { return *m_field; }
 
 private slots:
     void initTestCase();
@@ -133,7 +133,7 @@ private slots:
 
 void NumberEditTest::initTestCase()
 {
-    TNumberEdit::beepHook = [this] { ++m_beeps; };
+    NumberEdit::beepHook = [this] { ++m_beeps; };
 }
 
 void NumberEditTest::init()
@@ -143,11 +143,11 @@ void NumberEditTest::init()
     m_clipboard.writes = 0;
     m_beeps = 0;
     m_primarySelection.clear();
-    m_field = std::make_unique<TNumberEdit>(nullptr, &m_clipboard);
+    m_field = std::make_unique<NumberEdit>(nullptr, &m_clipboard);
     m_field->setPrimarySelection(&m_primarySelection);
     m_field->setMaxLength(6);
-    m_field->SetMaxValue(2000);
-    m_field->SetValue(1);
+    m_field->setMaxValue(2000);
+    m_field->setValue(1);
     m_field->show();
     m_field->activateWindow();
     m_field->setFocus();
@@ -160,12 +160,12 @@ void NumberEditTest::cleanup()
 
 void NumberEditTest::startsAtZero()
 {
-    TNumberEdit fresh(nullptr, &m_clipboard);
+    NumberEdit fresh(nullptr, &m_clipboard);
     QCOMPARE(fresh.text(), QStringLiteral("0"));
-    QCOMPARE(fresh.MinValue(), 0);
-    QCOMPARE(fresh.MaxValue(), 0);
-    QCOMPARE(fresh.GetValue(), 0);
-    QCOMPARE(fresh.property("Value").toInt(), 0);
+    QCOMPARE(fresh.minValue(), 0);
+    QCOMPARE(fresh.maxValue(), 0);
+    QCOMPARE(fresh.value(), 0);
+    QCOMPARE(fresh.property("value").toInt(), 0);
     // Settings as the tool windows apply them: range first, then the value.
     QCOMPARE(field().text(), QStringLiteral("1"));
 }
@@ -198,9 +198,9 @@ void NumberEditTest::setValueClampsToTheRange()
     QFETCH(QString, shown);
     // Room for every 32-bit number: the line edit holds at most MaxLength.
     field().setMaxLength(11);
-    field().SetMinValue(minValue);
-    field().SetMaxValue(maxValue);
-    field().setProperty("Value", written);
+    field().setMinValue(minValue);
+    field().setMaxValue(maxValue);
+    field().setProperty("value", written);
     QCOMPARE(field().text(), shown);
     QCOMPARE(m_beeps, 0);
 }
@@ -232,12 +232,12 @@ void NumberEditTest::getValueReadsWhateverTheTextHolds()
     QFETCH(QString, text);
     QFETCH(qint32, value);
     QFETCH(QString, textAfter);
-    field().SetMinValue(minValue);
+    field().setMinValue(minValue);
     field().setText(text);
-    QCOMPARE(field().GetValue(), value);
+    QCOMPARE(field().value(), value);
     QCOMPARE(field().text(), textAfter);
     // A second read finds what the first left.
-    QCOMPARE(field().GetValue(), value);
+    QCOMPARE(field().value(), value);
     QCOMPARE(m_beeps, 0);
 }
 
@@ -266,9 +266,9 @@ void NumberEditTest::isValidValue()
     QFETCH(qint32, maxValue);
     QFETCH(QString, text);
     QFETCH(bool, valid);
-    field().SetMinValue(minValue);
-    field().SetMaxValue(maxValue);
-    QCOMPARE(field().IsValidValue(text), valid);
+    field().setMinValue(minValue);
+    field().setMaxValue(maxValue);
+    QCOMPARE(field().isValidValue(text), valid);
 }
 
 void NumberEditTest::insertString_data()
@@ -296,7 +296,7 @@ void NumberEditTest::insertString()
     QFETCH(int, pos);
     QFETCH(int, count);
     QFETCH(QString, expected);
-    QCOMPARE(TNumberEdit::InsertString(text, s, pos, count), expected);
+    QCOMPARE(NumberEdit::insertString(text, s, pos, count), expected);
 }
 
 void NumberEditTest::typedCharacters_data()
@@ -338,7 +338,7 @@ void NumberEditTest::typedCharacters()
     QFETCH(QString, expected);
     QFETCH(int, beeps);
     if (maxValue == 0)
-        field().SetMaxValue(0);
+        field().setMaxValue(0);
     field().setText(text);
     setSelection(field(), selStart, selLength);
     QTest::keyClicks(&field(), typed);
@@ -351,7 +351,7 @@ void NumberEditTest::loneMinusReadsAsMinimumAndStays()
     field().clear();
     QTest::keyClick(&field(), '-');
     QCOMPARE(field().text(), QStringLiteral("-"));
-    QCOMPARE(field().GetValue(), 0);
+    QCOMPARE(field().value(), 0);
     QCOMPARE(field().text(), QStringLiteral("-"));
     QCOMPARE(m_beeps, 0);
 }
@@ -422,7 +422,7 @@ void NumberEditTest::editingKeysPassUnchecked()
     QFETCH(int, modifiers);
     QFETCH(QString, expected);
     QFETCH(QString, clipboard);
-    field().SetMaxValue(2000);
+    field().setMaxValue(2000);
     field().setText(text);
     setSelection(field(), selStart, selLength);
     QTest::keyClick(&field(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -502,7 +502,7 @@ void NumberEditTest::paste()
     QCOMPARE(m_beeps, beeps);
     QCOMPARE(m_clipboard.reads, 1);
     if (!expected.isEmpty())
-        QCOMPARE(field().GetValue(), value);
+        QCOMPARE(field().value(), value);
 }
 
 void NumberEditTest::acceptedPasteInsertsTheTextItJudged()

@@ -18,6 +18,8 @@
 #include "shell/hotkeygesture.h"
 #include "shell/mainwindow.h"
 #include "shell/slotactions.h"
+#include "tools/increment/incrementwindow.h"
+#include "tools/indent/indentwindow.h"
 #include "support/errorreports.h"
 #include "support/scripteddesktop.h"
 #include "support/testfiles.h"

@@ -125,11 +125,11 @@ private slots:
         // The numeric field finds its menu's Paste under the translated caption.
         QVERIFY(installQtJapaneseTranslation());
         FakeClipboard clipboard;
-        TNumberEdit field(nullptr, &clipboard);
+        NumberEdit field(nullptr, &clipboard);
         field.setMaxLength(6);
-        field.SetMaxValue(2000);
+        field.setMaxValue(2000);
         int beeps = 0;
-        TNumberEdit::beepHook = [&beeps] { ++beeps; };
+        NumberEdit::beepHook = [&beeps] { ++beeps; };
         for (const auto& [pasted, expected] : {std::pair{"abc", "0"}, std::pair{"12", "012"}}) {
             clipboard.setText(QString::fromLatin1(pasted));
             field.end(false);
@@ -142,7 +142,7 @@ private slots:
             paste->trigger();
             QCOMPARE(field.text(), QString::fromLatin1(expected));
         }
-        TNumberEdit::beepHook = nullptr;
+        NumberEdit::beepHook = nullptr;
         QCOMPARE(beeps, 1);
     }
 };

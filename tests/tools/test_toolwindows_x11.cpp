@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "controls/numberedit.h"
+#include "support/findchild.h"
 #include "tools/increment/incrementwindow.h"
 #include "xvfbsession.h"
 
@@ -89,9 +90,10 @@ private slots:
         QFETCH(QByteArray, pasted);
         QFETCH(QString, expected);
         int beeps = 0;
-        TNumberEdit::beepHook = [&beeps] { ++beeps; };
+        NumberEdit::beepHook = [&beeps] { ++beeps; };
         PrimaryOwner primary;
-        Tsub_f window(nullptr);
+        IncrementWindow window(nullptr);
+        auto* countField = child<NumberEdit>(&window, "countField");
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QString id = QString::number(window.winId());
@@ -103,7 +105,7 @@ private slots:
         // the field is then no double click with the previous case's.
         QVERIFY(xdotool({"mousemove", "--window", id, "5", "350", "click", "1"}));
         // "1" in the count field; the click lands right of it, at its end.
-        const QPoint at = window.nanko->geometry().center() + QPoint(20, 0);
+        const QPoint at = countField->geometry().center() + QPoint(20, 0);
         QVERIFY(xdotool({"mousemove", "--window", id, QString::number(at.x()),
                          QString::number(at.y()), "click", QString::number(button)}));
         if (button == 3) {
@@ -115,10 +117,10 @@ private slots:
             QTRY_VERIFY(!QApplication::activePopupWidget());
         }
         const int refusals = expected == QLatin1String("1") ? 1 : 0;
-        QTRY_COMPARE(beeps + int(window.nanko->text() != QLatin1String("1")), 1);
-        QCOMPARE(window.nanko->text(), expected);
+        QTRY_COMPARE(beeps + int(countField->text() != QLatin1String("1")), 1);
+        QCOMPARE(countField->text(), expected);
         QCOMPARE(beeps, refusals);
-        TNumberEdit::beepHook = nullptr;
+        NumberEdit::beepHook = nullptr;
     }
 };
 

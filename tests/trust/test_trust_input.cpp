@@ -278,11 +278,11 @@ private slots:
         QFETCH(int, selLength);
         QFETCH(int, minValue);
         QFETCH(int, maxValue);
-        TNumberEdit field;
-        field.SetMinValue(minValue);
-        field.SetMaxValue(maxValue);
+        NumberEdit field;
+        field.setMinValue(minValue);
+        field.setMaxValue(maxValue);
         int beeps = 0;
-        TNumberEdit::beepHook = [&] { ++beeps; };
+        NumberEdit::beepHook = [&] { ++beeps; };
         const QRegularExpression decimal("^-?[0-9]+$");
         const auto accepts = [&](const QString& candidate) {
             const QString number = candidate == "-" ? QString::number(minValue) : candidate;
@@ -305,12 +305,12 @@ private slots:
                 field.setCursorPosition(selStart);
             char16_t key = char16_t(unit);
             const int beepsBefore = beeps;
-            field.KeyPress(key);
+            field.filterCharacter(key);
             bool passes;
             if (unit == 3 || unit == 8 || unit == 24 || unit == 26)
                 passes = true;
             else if ((unit >= '0' && unit <= '9') || unit == '-')
-                passes = accepts(TNumberEdit::InsertString(text, QString(QChar(unit)), selStart + 1, selLength));
+                passes = accepts(NumberEdit::insertString(text, QString(QChar(unit)), selStart + 1, selLength));
             else
                 passes = false;
             const QString where = QStringLiteral("code unit %1").arg(unit, 4, 16, QLatin1Char('0'));
@@ -318,7 +318,7 @@ private slots:
             QVERIFY2((beeps == beepsBefore) == passes, qPrintable(where));
             QVERIFY2(field.text() == text, qPrintable(where)); // judging changes nothing
         }
-        TNumberEdit::beepHook = nullptr;
+        NumberEdit::beepHook = nullptr;
     }
 };
 

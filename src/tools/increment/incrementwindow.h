@@ -12,65 +12,54 @@ class QPlainTextEdit;
 class QPushButton;
 class PlainTextPane;
 class RadioGroup;
-class TNumberEdit;
+class NumberEdit;
 
 // The increment window: four columns (text, mode, step), a count and the ";"
-// switch feed the increment generator, whose result goes to the output box
-// s_edit; "コピー" puts the box's text on the clipboard. Built afresh for every
+// switch feed the increment generator, whose result goes to the output box;
+// "コピー" puts the box's text on the clipboard. Built afresh for every
 // opening and shown modally.
-class Tsub_f : public ToolWindow {
+//
+// The controls' object names: "outputBox", "textField1".."textField4",
+// "modeGroup1".."modeGroup4", "stepField1".."stepField4", "countField",
+// "semicolonBox", "generateButton", "copyButton", "stepLabel", "countLabel".
+class IncrementWindow : public ToolWindow {
     Q_OBJECT
 
 public:
+    static constexpr std::size_t columnCount = 4;
+
     // `clipboard` is the one "コピー" writes and the numeric fields' Ctrl+V
     // reads; without one the system clipboard is used through Qt.
-    explicit Tsub_f(QWidget* owner, ClipboardAccess* clipboard = nullptr);
-    ~Tsub_f() override;
+    explicit IncrementWindow(QWidget* owner, ClipboardAccess* clipboard = nullptr);
+    ~IncrementWindow() override;
 
-    // The controls, in the order the window declares them.
-    QPlainTextEdit* s_edit;
-    QPushButton* sakusei;
-    RadioGroup* rg1;
-    RadioGroup* rg2;
-    QLineEdit* in4;
-    QLineEdit* in1;
-    QLineEdit* in2;
-    QLineEdit* in3;
-    RadioGroup* rg3;
-    RadioGroup* rg4;
-    TNumberEdit* ne1;
-    QLabel* Label1;
-    TNumberEdit* ne2;
-    TNumberEdit* ne3;
-    TNumberEdit* ne4;
-    TNumberEdit* nanko;
-    QLabel* Label2;
-    QPushButton* Button1;
-    QCheckBox* semi;
+    // The output box through the text-control contract.
+    PlainTextPane& outputText() const { return *m_outputText; }
 
-    // s_edit through the text-control contract.
-    PlainTextPane& s_editText() const { return *m_sEditText; }
-
-    // Mode group k enables step field k when it chooses "インクリメントする".
-    void rg1Click();
-    void rg2Click();
-    void rg3Click();
-    void rg4Click();
-    // Runs the generator; its result replaces s_edit's text. A column that
-    // does not convert is reported and leaves s_edit as it was.
-    void sakuseiClick();
-    // Copies s_edit's whole text to the clipboard, without capturing it
-    // while the copy is made.
-    void Button1Click();
+public slots:
+    // "作成": runs the generator; its result replaces the output box's text.
+    // A column that does not convert is reported and leaves the box as it was.
+    void generate();
+    // "コピー": the output box's whole text to the clipboard.
+    void copyOutput();
 
 private:
     void buildControls();
     void placeControls();
     void setTabOrder();
-    void modeClicked(int column);
+    // Mode group `column` enables its step field when it chooses
+    // "インクリメントする".
+    void modeChanged(std::size_t column);
 
-    std::unique_ptr<PlainTextPane> m_sEditText;
-    std::array<QLineEdit*, 4> m_texts{};
-    std::array<RadioGroup*, 4> m_modes{};
-    std::array<TNumberEdit*, 4> m_steps{};
+    QPlainTextEdit* m_outputBox = nullptr;
+    std::unique_ptr<PlainTextPane> m_outputText;
+    std::array<QLineEdit*, columnCount> m_textFields{};
+    std::array<RadioGroup*, columnCount> m_modeGroups{};
+    std::array<NumberEdit*, columnCount> m_stepFields{};
+    NumberEdit* m_countField = nullptr;
+    QCheckBox* m_semicolonBox = nullptr;
+    QPushButton* m_generateButton = nullptr;
+    QPushButton* m_copyButton = nullptr;
+    QLabel* m_stepLabel = nullptr;
+    QLabel* m_countLabel = nullptr;
 };

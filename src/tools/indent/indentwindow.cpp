@@ -17,9 +17,9 @@ namespace {
 
 constexpr Anchors leftBottom = Anchor::Left | Anchor::Bottom;
 
-// Shows the line being processed in sinko while a run blocks the event loop.
-// Repainting for every line would cost more than the run itself, so sinko is
-// repainted at most once per interval; the window sets the final line itself.
+// Shows the line being processed in the current-line field while a run blocks the event loop.
+// Repainting for every line would cost more than the run itself, so the field
+// is repainted at most once per interval; the window sets the final line itself.
 class ProgressDisplay {
 public:
     explicit ProgressDisplay(QLineEdit* display) : m_display(display) { m_clock.start(); }
@@ -57,127 +57,147 @@ QString lastLine(const QString& result)
 
 } // namespace
 
-Ts_f::Ts_f(QWidget* owner, ClipboardAccess* clipboard)
+IndentWindow::IndentWindow(QWidget* owner, ClipboardAccess* clipboard)
     : ToolWindow(owner, QStringLiteral("インデントあわせウィンドウ"), QSize(292, 447), clipboard)
 {
-    setObjectName(QStringLiteral("s_f"));
+    setObjectName(QStringLiteral("indentWindow"));
     move(344, 132);
     buildControls();
     placeControls();
     setTabOrder();
 }
 
-Ts_f::~Ts_f() = default;
+IndentWindow::~IndentWindow() = default;
 
-void Ts_f::buildControls()
+void IndentWindow::buildControls()
 {
-    memo = new QPlainTextEdit(this);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setTabChangesFocus(false);
-    m_memoText = std::make_unique<PlainTextPane>(memo, clipboardAccess());
+    m_codeBox = new QPlainTextEdit(this);
+    m_codeBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_codeBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_codeBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_codeBox->setTabChangesFocus(false);
+    m_codeText = std::make_unique<PlainTextPane>(m_codeBox, clipboardAccess());
 
-    Button1 = new QPushButton(QStringLiteral("貼りつけ"), this);
-    Button2 = new QPushButton(QStringLiteral("スペース・タブの削除"), this);
-    Button3 = new QPushButton(QStringLiteral("スペース・タブの挿入"), this);
-    Button4 = new QPushButton(QStringLiteral("コピー"), this);
-    for (QPushButton* button : {Button1, Button2, Button3, Button4})
+    m_pasteButton = new QPushButton(QStringLiteral("貼りつけ"), this);
+    m_stripButton = new QPushButton(QStringLiteral("スペース・タブの削除"), this);
+    m_indentButton = new QPushButton(QStringLiteral("スペース・タブの挿入"), this);
+    m_copyButton = new QPushButton(QStringLiteral("コピー"), this);
+    for (QPushButton* button : {m_pasteButton, m_stripButton, m_indentButton, m_copyButton})
         button->setAutoDefault(false);
 
     // One line; Enter makes no new line in it.
-    sinko = new QLineEdit(this);
+    m_currentLineField = new QLineEdit(this);
 
-    radiog = new RadioGroup(QStringLiteral("挿入する文字"),
-                            {QStringLiteral("タブ"), QStringLiteral("スペース")}, this);
-    radiog->setItemIndex(0);
+    m_indentCharacterGroup = new RadioGroup(
+        QStringLiteral("挿入する文字"), {QStringLiteral("タブ"), QStringLiteral("スペース")}, this);
+    m_indentCharacterGroup->setItemIndex(0);
 
-    sounyu = new TNumberEdit(this, &clipboardAccess());
-    sounyu->setMaxLength(12);
-    sounyu->SetMaxValue(200);
-    sounyu->SetValue(1);
-    // syoki keeps the text "0" that every numeric field starts with.
-    syoki = new TNumberEdit(this, &clipboardAccess());
-    syoki->setMaxLength(12);
-    syoki->SetMaxValue(200);
+    m_perLevelField = new NumberEdit(this, &clipboardAccess());
+    m_perLevelField->setMaxLength(12);
+    m_perLevelField->setMaxValue(200);
+    m_perLevelField->setValue(1);
+    // The initial depth keeps the text "0" that every numeric field starts with.
+    m_initialDepthField = new NumberEdit(this, &clipboardAccess());
+    m_initialDepthField->setMaxLength(12);
+    m_initialDepthField->setMaxValue(200);
 
-    Label1 = new QLabel(QStringLiteral("現在実行中の文字"), this);
-    Label2 = new QLabel(QStringLiteral("挿入数"), this);
-    Label3 = new QLabel(QStringLiteral("初期数"), this);
+    m_currentLineLabel = new QLabel(QStringLiteral("現在実行中の文字"), this);
+    m_perLevelLabel = new QLabel(QStringLiteral("挿入数"), this);
+    m_initialDepthLabel = new QLabel(QStringLiteral("初期数"), this);
 
     const std::initializer_list<std::pair<QWidget*, const char*>> names{
-        {memo, "memo"},       {Button1, "Button1"}, {Button2, "Button2"}, {sinko, "sinko"},
-        {Button3, "Button3"}, {radiog, "radiog"},   {sounyu, "sounyu"},   {syoki, "syoki"},
-        {Button4, "Button4"}, {Label1, "Label1"},   {Label2, "Label2"},   {Label3, "Label3"}};
+        {m_codeBox, "codeBox"},
+        {m_pasteButton, "pasteButton"},
+        {m_stripButton, "stripButton"},
+        {m_currentLineField, "currentLineField"},
+        {m_indentButton, "indentButton"},
+        {m_indentCharacterGroup, "indentCharacterGroup"},
+        {m_perLevelField, "perLevelField"},
+        {m_initialDepthField, "initialDepthField"},
+        {m_copyButton, "copyButton"},
+        {m_currentLineLabel, "currentLineLabel"},
+        {m_perLevelLabel, "perLevelLabel"},
+        {m_initialDepthLabel, "initialDepthLabel"}};
     for (const auto& [widget, name] : names)
         widget->setObjectName(QLatin1String(name));
 
-    connect(Button1, &QPushButton::clicked, this, &Ts_f::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &Ts_f::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &Ts_f::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &Ts_f::Button4Click);
+    connect(m_pasteButton, &QPushButton::clicked, this, &IndentWindow::pasteFromClipboard);
+    connect(m_stripButton, &QPushButton::clicked, this, &IndentWindow::stripLeadingBlanks);
+    connect(m_indentButton, &QPushButton::clicked, this, &IndentWindow::indentByBraces);
+    connect(m_copyButton, &QPushButton::clicked, this, &IndentWindow::copyText);
 }
 
-void Ts_f::placeControls()
+void IndentWindow::placeControls()
 {
-    place(memo, {0, 8, 284, 209}, Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
-    place(radiog, {9, 232, 265, 49}, Anchor::Left | Anchor::Right | Anchor::Bottom);
-    place(Label2, {8, 304, 36, 12}, leftBottom);
-    place(sounyu, {56, 296, 33, 20}, leftBottom);
-    place(Label3, {128, 304, 36, 12}, leftBottom);
-    place(syoki, {176, 296, 33, 20}, leftBottom);
-    place(Label1, {8, 326, 96, 12}, leftBottom);
-    place(sinko, {48, 342, 217, 19}, leftBottom);
-    place(Button1, {8, 366, 73, 25}, leftBottom);
-    place(Button2, {88, 366, 113, 25}, leftBottom);
-    place(Button4, {208, 366, 73, 25}, leftBottom);
-    place(Button3, {88, 392, 113, 25}, leftBottom);
+    place(m_codeBox, {0, 8, 284, 209},
+          Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
+    place(m_indentCharacterGroup, {9, 232, 265, 49},
+          Anchor::Left | Anchor::Right | Anchor::Bottom);
+    place(m_perLevelLabel, {8, 304, 36, 12}, leftBottom);
+    place(m_perLevelField, {56, 296, 33, 20}, leftBottom);
+    place(m_initialDepthLabel, {128, 304, 36, 12}, leftBottom);
+    place(m_initialDepthField, {176, 296, 33, 20}, leftBottom);
+    place(m_currentLineLabel, {8, 326, 96, 12}, leftBottom);
+    place(m_currentLineField, {48, 342, 217, 19}, leftBottom);
+    place(m_pasteButton, {8, 366, 73, 25}, leftBottom);
+    place(m_stripButton, {88, 366, 113, 25}, leftBottom);
+    place(m_copyButton, {208, 366, 73, 25}, leftBottom);
+    place(m_indentButton, {88, 392, 113, 25}, leftBottom);
 }
 
-void Ts_f::setTabOrder()
+void IndentWindow::setTabOrder()
 {
-    const QList<QWidget*> order{memo,           Button1,        Button2, sinko,  Button3,
-                                radiog->item(0), radiog->item(1), sounyu,  syoki,  Button4};
+    const QList<QWidget*> order{m_codeBox,
+                                m_pasteButton,
+                                m_stripButton,
+                                m_currentLineField,
+                                m_indentButton,
+                                m_indentCharacterGroup->item(0),
+                                m_indentCharacterGroup->item(1),
+                                m_perLevelField,
+                                m_initialDepthField,
+                                m_copyButton};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
-void Ts_f::showResult(const QString& result)
+void IndentWindow::showResult(const QString& result)
 {
-    // No lines: sinko keeps what it showed.
+    // No lines: the current-line field keeps what it showed.
     if (!result.isEmpty())
-        sinko->setText(lastLine(result));
-    m_memoText->setText(result);
+        m_currentLineField->setText(lastLine(result));
+    m_codeText->setText(result);
 }
 
-void Ts_f::Button1Click()
+void IndentWindow::pasteFromClipboard()
 {
-    m_memoText->setText(QString());
-    m_memoText->pasteFromClipboard();
+    m_codeText->setText(QString());
+    m_codeText->pasteFromClipboard();
 }
 
-void Ts_f::Button2Click()
+void IndentWindow::stripLeadingBlanks()
 {
     guarded([this] {
-        ProgressDisplay progress(sinko);
-        showResult(stripLeadingBlanks(m_memoText->text(), std::ref(progress)));
+        ProgressDisplay progress(m_currentLineField);
+        showResult(::stripLeadingBlanks(m_codeText->text(), std::ref(progress)));
     });
 }
 
-void Ts_f::Button3Click()
+void IndentWindow::indentByBraces()
 {
     guarded([this] {
-        const QChar insertChar = radiog->itemIndex() == 0 ? QLatin1Char('\t') : QLatin1Char(' ');
-        const qint32 initialDepth = syoki->GetValue();
-        ProgressDisplay progress(sinko);
-        showResult(indentByBraces(
-            m_memoText->text(), insertChar, [this] { return sounyu->GetValue(); }, initialDepth,
-            std::ref(progress)));
+        const QChar insertChar =
+            m_indentCharacterGroup->itemIndex() == 0 ? QLatin1Char('\t') : QLatin1Char(' ');
+        const qint32 initialDepth = m_initialDepthField->value();
+        ProgressDisplay progress(m_currentLineField);
+        showResult(::indentByBraces(
+            m_codeText->text(), insertChar, [this] { return m_perLevelField->value(); },
+            initialDepth, std::ref(progress)));
     });
 }
 
-void Ts_f::Button4Click()
+void IndentWindow::copyText()
 {
-    m_memoText->selectAll();
-    m_memoText->copyToClipboard();
+    m_codeText->selectAll();
+    m_codeText->copyToClipboard();
 }

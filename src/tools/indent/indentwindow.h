@@ -10,53 +10,62 @@ class QPlainTextEdit;
 class QPushButton;
 class PlainTextPane;
 class RadioGroup;
-class TNumberEdit;
+class NumberEdit;
 
-// The indent window: paste a block of program text into memo, strip its
-// leading blanks, indent it again by its braces and copy it back. sinko shows
-// the line being processed. Built afresh for every opening and shown modally.
-class Ts_f : public ToolWindow {
+// The indent window: paste a block of program text into the code box, strip
+// its leading blanks, indent it again by its braces and copy it back. The
+// current-line field shows the line being processed. Built afresh for every
+// opening and shown modally.
+//
+// The controls' object names: "codeBox", "pasteButton", "stripButton",
+// "currentLineField", "indentButton", "indentCharacterGroup", "perLevelField",
+// "initialDepthField", "copyButton", "currentLineLabel", "perLevelLabel",
+// "initialDepthLabel".
+class IndentWindow : public ToolWindow {
     Q_OBJECT
 
 public:
     // `clipboard` is the one "貼りつけ" reads and "コピー" writes (and the
     // numeric fields' Ctrl+V reads); without one the system clipboard is used
     // through Qt.
-    explicit Ts_f(QWidget* owner, ClipboardAccess* clipboard = nullptr);
-    ~Ts_f() override;
+    explicit IndentWindow(QWidget* owner, ClipboardAccess* clipboard = nullptr);
+    ~IndentWindow() override;
 
-    QPlainTextEdit* memo;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QLineEdit* sinko;
-    QPushButton* Button3;
-    RadioGroup* radiog;
-    TNumberEdit* sounyu;
-    TNumberEdit* syoki;
-    QPushButton* Button4;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
+    // The code box through the text-control contract.
+    PlainTextPane& codeText() const { return *m_codeText; }
 
-    // memo through the text-control contract.
-    PlainTextPane& memoText() const { return *m_memoText; }
-
-    // "貼りつけ": memo becomes exactly the clipboard's text.
-    void Button1Click();
-    // "スペース・タブの削除": every line of memo without its leading blanks.
-    void Button2Click();
-    // "スペース・タブの挿入": memo indented by its braces with the chosen
-    // character, syoki as the initial depth and sounyu per level.
-    void Button3Click();
-    // "コピー": memo's whole text to the clipboard, not captured while copied.
-    void Button4Click();
+public slots:
+    // "貼りつけ": the code box becomes exactly the clipboard's text.
+    void pasteFromClipboard();
+    // "スペース・タブの削除": every line of the code box without its leading
+    // blanks.
+    void stripLeadingBlanks();
+    // "スペース・タブの挿入": the code box indented by its braces with the
+    // chosen character, starting at the initial depth, the per-level count of
+    // characters for each level.
+    void indentByBraces();
+    // "コピー": the code box's whole text to the clipboard.
+    void copyText();
 
 private:
     void buildControls();
     void placeControls();
     void setTabOrder();
-    // Puts a complete result into memo, sinko left on its last line.
+    // Puts a complete result into the code box, the current-line field left
+    // on its last line.
     void showResult(const QString& result);
 
-    std::unique_ptr<PlainTextPane> m_memoText;
+    QPlainTextEdit* m_codeBox = nullptr;
+    std::unique_ptr<PlainTextPane> m_codeText;
+    QPushButton* m_pasteButton = nullptr;
+    QPushButton* m_stripButton = nullptr;
+    QPushButton* m_indentButton = nullptr;
+    QPushButton* m_copyButton = nullptr;
+    QLineEdit* m_currentLineField = nullptr;
+    RadioGroup* m_indentCharacterGroup = nullptr;
+    NumberEdit* m_perLevelField = nullptr;
+    NumberEdit* m_initialDepthField = nullptr;
+    QLabel* m_currentLineLabel = nullptr;
+    QLabel* m_perLevelLabel = nullptr;
+    QLabel* m_initialDepthLabel = nullptr;
 };
