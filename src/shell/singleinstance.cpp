@@ -16,8 +16,7 @@ constexpr int answerTimeoutMs = 3000;
 
 QString instanceName(const QString& session)
 {
-    QString user = qEnvironmentVariable("USER", QStringLiteral("user"));
-    QString name = QStringLiteral("snipperhold-%1-%2").arg(user, session);
+    QString name = QStringLiteral("snipperhold-%1").arg(session);
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
     return name;
 }

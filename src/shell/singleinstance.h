@@ -14,7 +14,7 @@ class QLocalServer;
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // `session` tells desktop sessions of one user apart (the X display).
+    // `session` names the user's desktop session (desktop::sessionName()).
     explicit SingleInstance(const QString& session, QObject* parent = nullptr);
     ~SingleInstance() override;
 

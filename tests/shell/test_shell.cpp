@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -16,6 +17,7 @@
 #include "controls/apperror.h"
 #include "controls/plaintextpane.h"
 #include "history/programstate.h"
+#include "platform/userfiles.h"
 #include "shell/settingsfile.h"
 #include "shell/slotactions.h"
 #include "shell/tform1.h"
@@ -147,11 +149,11 @@ private:
             list << menu->actions().at(k)->text();
         return list;
     }
-    // Runs the first tick with `settings` in the current folder (none: null).
+    // Runs the first tick with `settings` in the settings folder (none: null).
     void runFirstTick(const QByteArray* settings)
     {
         if (settings)
-            writeFile(dir->filePath("Snipperhold.ini"), *settings);
+            writeFile(settingsfile::defaultPath(), *settings);
         form->timeTimer();
     }
     // Closes every menu as soon as it opens, counting the openings.
@@ -200,6 +202,10 @@ private slots:
     {
         form.reset();
         desktop.reset();
+        // Where the settings folder is not the working folder (Windows), it
+        // is the test-mode folder of QStandardPaths.
+        QDir(settingsfile::defaultPath()).removeRecursively();
+        QFile::remove(settingsfile::defaultPath());
         QDir::setCurrent(QDir::tempPath());
         dir.reset();
         delete m_openings;
@@ -336,7 +342,7 @@ private slots:
 
     void unreadableSettingsAreReportedOnceAndDefaultsHold()
     {
-        QVERIFY(QDir(dir->path()).mkdir("Snipperhold.ini"));
+        QVERIFY(QDir().mkdir(settingsfile::defaultPath()));
         MessageBoxCatcher boxes;
         form->time->stop();
         QTimer::singleShot(0, form.get(), [this] { form->time->timeout({}); });
@@ -454,8 +460,9 @@ private slots:
         const QString path = dir->filePath("history");
         answerSaveDialog(path);
         form->S2->trigger();
+        // The file's encoding is the platform's (userfiles::encodeText).
         QCOMPARE(readFile(path + ".txt"),
-                 QString::fromUtf8("-^&-^\r\n二行\r\nの日本語\r\n-^&-^\r\nfirst\r\n-^&-^\r\n").toUtf8());
+                 userfiles::encodeText(QString::fromUtf8("-^&-^\r\n二行\r\nの日本語\r\n-^&-^\r\nfirst\r\n-^&-^\r\n")));
     }
 
     void saveFailureIsReportedAndNothingWritten()
@@ -480,24 +487,25 @@ private slots:
     {
         QFETCH(QString, how);
         form->saisyouClick(); // off, in memory only
-        QVERIFY(!QFile::exists("Snipperhold.ini"));
+        QVERIFY(!QFile::exists(settingsfile::defaultPath()));
         if (how == "Exit1")
             form->Exit1->trigger();
         else if (how == "Close1")
             form->Close1->trigger();
         else
             form->close();
-        QCOMPARE(readFile("Snipperhold.ini"), QByteArray("Minimize=false\r\n"));
+        QCOMPARE(readFile(settingsfile::defaultPath()), QByteArray("Minimize=false\r\n"));
         QVERIFY(captureSuppressed);
         QCOMPARE(ended, 1);
     }
 
     void unwritableSettingsAreReportedAndTheProgramStillEnds()
     {
-        QVERIFY(QDir(dir->path()).mkdir("Snipperhold.ini"));
+        QVERIFY(QDir().mkdir(settingsfile::defaultPath()));
         MessageBoxCatcher boxes;
         form->Exit1->trigger();
-        QCOMPARE(boxes.texts(), QStringList{"ファイル Snipperhold.ini を作成できません."});
+        // The settings folder's path: on Linux the working folder's, so just the name.
+        QCOMPARE(boxes.texts(), QStringList{"ファイル " + settingsfile::defaultPath() + " を作成できません."});
         QCOMPARE(ended, 1);
     }
 
@@ -545,7 +553,7 @@ private slots:
         QCOMPARE(ended, 1);
         QVERIFY(!s_f);
         QVERIFY(form->indent->isEnabled());
-        QCOMPARE(readFile("Snipperhold.ini"), QByteArray("Minimize=true\r\n"));
+        QCOMPARE(readFile(settingsfile::defaultPath()), QByteArray("Minimize=true\r\n"));
     }
 
     void saisyouTogglesInMemory()
@@ -562,6 +570,8 @@ private slots:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // A settings folder of the system's (Windows) is never the user's own.
+    QStandardPaths::setTestModeEnabled(true);
     int failures = 0;
     SettingsFileTest settings;
     failures += QTest::qExec(&settings, argc, argv);
