@@ -1,9 +1,12 @@
-# Two entry points: `make run` builds and starts Snipperhold, `make test`
+# Entry points: `make run` builds and starts Snipperhold, `make test`
 # builds and runs every test: the suite as released, the same suite built with
 # AddressSanitizer and UBSan (without the packaging checks, which are about
-# the release build), then every fuzz target for 20 s. Both install
-# missing Debian packages first.
-.PHONY: run test build
+# the release build), then every fuzz target for 20 s. `make windows`
+# cross-builds the Windows program (Qt for Windows from
+# scripts/windows-qt.sh: SNIPPERHOLD_WINDOWS_QT, the cache, or built once
+# from Debian's source), runs its tests under Wine and makes the installer
+# and the zip. Each installs missing Debian packages first.
+.PHONY: run test build windows
 
 run:
 	@bash scripts/install-deps.sh run
@@ -22,3 +25,10 @@ test:
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j2
 	ctest --preset fuzz
+
+windows:
+	@bash scripts/install-deps.sh windows
+	qt="$$(bash scripts/windows-qt.sh)" && cmake --preset windows -DCMAKE_PREFIX_PATH="$$qt"
+	cmake --build --preset windows -j2
+	ctest --preset windows
+	cd build-windows && cpack -C Release
