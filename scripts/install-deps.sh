@@ -17,7 +17,7 @@ windows_pkgs=(cmake make xz-utils qt6-base-dev qt6-translations-l10n g++-mingw-w
 case "${1:-test}" in
   run)  wanted=("${build_pkgs[@]}" "${run_pkgs[@]}") ;;
   test) wanted=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
-  windows) wanted=("${windows_pkgs[@]}") ;;
+  windows) wanted=("${build_pkgs[@]}" "${windows_pkgs[@]}") ;;
   *) echo "usage: $0 [run|test|windows]" >&2; exit 2 ;;
 esac
 
