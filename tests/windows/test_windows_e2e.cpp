@@ -59,6 +59,10 @@ private:
         QVERIFY(xdotool({"keyup", "shift"}));
     }
 
+    // The program logs the popup's opening just before showing it; the
+    // menu, a window of the virtual desktop, cannot be watched from X.
+    static void letThePopupShow() { QTest::qWait(700); }
+
     void copyFromX(const QByteArray& text)
     {
         const int from = wine->lineCount("snipperhold.err");
@@ -79,6 +83,7 @@ private:
         const int from = wine->lineCount(log);
         hotkeyGesture();
         QVERIFY(wine->waitForLine(log, "hotkey popup", from) >= 0);
+        letThePopupShow();
         QVERIFY(xdotool({"key", "x"}));
         QVERIFY(running->waitForFinished(15000));
     }
@@ -98,6 +103,18 @@ private slots:
     {
         if (wine)
             wine->shutDown();
+    }
+
+    // The Win32 layer's own test, on this display (its windows need one).
+    void win32PlatformLayer()
+    {
+        QByteArray output;
+        const bool passed = wine->wine({buildFile("platform_win32.exe"), "-platform", "windows"}, 180000, &output);
+        QVERIFY2(passed, output.constData());
+        const QList<QByteArray> lines = output.split('\n');
+        for (const QByteArray& line : lines)
+            if (line.startsWith("Totals:"))
+                qInfo("platform_win32: %s", line.trimmed().constData());
     }
 
     void startsInTheTrayAndCapturesACopy()
@@ -162,6 +179,7 @@ private slots:
         const int from = wine->lineCount("snipperhold.err");
         hotkeyGesture();
         QVERIFY(wine->waitForLine("snipperhold.err", "hotkey popup at QPoint\\(150,150\\)", from) >= 0);
+        letThePopupShow();
         x.screenshot(QDir::temp().filePath("snipperhold-windows-popup.png"));
         // Slot 2 holds the copy before the newest.
         QVERIFY(xdotool({"key", "1"}));

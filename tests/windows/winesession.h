@@ -52,20 +52,22 @@ public:
         return server.waitForFinished(60000) && server.exitCode() == 0;
     }
 
-    // Runs a Windows program to its end. True when it exited with 0.
-    bool wine(const QStringList& args, int timeoutMs = 30000)
+    // Runs a Windows program to its end. True when it exited with 0; its
+    // output and error output go to `out`.
+    bool wine(const QStringList& args, int timeoutMs = 30000, QByteArray* out = nullptr)
     {
         QProcess process;
         process.setProcessEnvironment(environment());
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QStringLiteral(WINE_RUNNER), args);
-        if (!process.waitForFinished(timeoutMs)) {
+        const bool finished = process.waitForFinished(timeoutMs);
+        if (!finished) {
             process.kill();
             process.waitForFinished(2000);
-            return false;
         }
-        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        if (out)
+            *out = process.readAll();
+        return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 
     // Starts a Windows program that goes on running; its output goes to
