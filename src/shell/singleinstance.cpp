@@ -1,11 +1,13 @@
 #include "singleinstance.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 
 namespace {
@@ -45,7 +47,7 @@ SingleInstance::~SingleInstance()
 bool SingleInstance::claim()
 {
     // A lock whose process is gone counts as stale and is taken over.
-    if (!m_lock.tryLock(0))
+    if (!m_lock.tryLock(0) && !takeOverOwnLock())
         return false;
     // The socket of a killed instance may still be there.
     QLocalServer::removeServer(m_name);
@@ -68,6 +70,20 @@ bool SingleInstance::claim()
     });
     m_server->listen(m_name);
     return true;
+}
+
+bool SingleInstance::takeOverOwnLock()
+{
+    // A killed instance's lock that names this very process: its process id
+    // has been given to this process since (Windows reuses ids, Wine starts
+    // them afresh with each session). The lock counts as held by a live
+    // Snipperhold until it is 30 s old, but it is stale.
+    qint64 pid = 0;
+    QString host, application;
+    if (!m_lock.getLockInfo(&pid, &host, &application) || pid != QCoreApplication::applicationPid()
+        || host != QSysInfo::machineHostName())
+        return false;
+    return m_lock.removeStaleLockFile() && m_lock.tryLock(0);
 }
 
 bool SingleInstance::askToShow()

@@ -29,6 +29,8 @@ signals:
     void showRequested();
 
 private:
+    bool takeOverOwnLock();
+
     QString m_name;
     QLockFile m_lock;
     QLocalServer* m_server = nullptr;

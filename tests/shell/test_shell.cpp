@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -19,6 +20,7 @@
 #include "history/programstate.h"
 #include "platform/userfiles.h"
 #include "shell/settingsfile.h"
+#include "shell/singleinstance.h"
 #include "shell/slotactions.h"
 #include "shell/tform1.h"
 #include "tools/increment/incrementwindow.h"
@@ -567,6 +569,31 @@ private slots:
     }
 };
 
+class SingleInstanceTest : public QObject {
+    Q_OBJECT
+private slots:
+    // A killed instance's lock, naming the process id this process has been
+    // given since (Windows reuses ids; Wine restarts them with each session).
+    void takesOverALockLeftUnderItsOwnProcessId()
+    {
+        const QString session = QStringLiteral("test-%1").arg(QCoreApplication::applicationPid());
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (folder.isEmpty())
+            folder = QDir::tempPath();
+        const QString lock = QDir(folder).filePath("snipperhold-" + session + ".lock");
+        QFile file(lock);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                   + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n');
+        file.close();
+        {
+            SingleInstance instance(session);
+            QVERIFY(instance.claim());
+        }
+        QFile::remove(lock);
+    }
+};
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -577,6 +604,8 @@ int main(int argc, char** argv)
     failures += QTest::qExec(&settings, argc, argv);
     MainWindowTest window;
     failures += QTest::qExec(&window, argc, argv);
+    SingleInstanceTest instance;
+    failures += QTest::qExec(&instance, argc, argv);
     return failures == 0 ? 0 : 1;
 }
 
