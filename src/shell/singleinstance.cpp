@@ -81,7 +81,7 @@ bool SingleInstance::takeOverOwnLock()
     qint64 pid = 0;
     QString host, application;
     if (!m_lock.getLockInfo(&pid, &host, &application) || pid != QCoreApplication::applicationPid()
-        || host != QSysInfo::machineHostName())
+        || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) != 0) // Windows writes it in capitals
         return false;
     return m_lock.removeStaleLockFile() && m_lock.tryLock(0);
 }
