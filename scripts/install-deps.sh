@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Snipperhold need.
-# A machine that has them all does no network work. Usage: install-deps.sh [run|test]
+# A machine that has them all does no network work. Usage: install-deps.sh [run|test|windows]
 set -euo pipefail
 
 build_pkgs=(cmake g++ make qt6-base-dev libxi-dev libxtst-dev libx11-dev)
@@ -9,11 +9,17 @@ test_pkgs=(xvfb xclip xdotool trayer openbox xfce4-panel dbus-x11 fonts-ipafont-
            imagemagick x11-utils
            libbenchmark-dev libgtest-dev clang libclang-rt-14-dev
            dpkg-dev lintian desktop-file-utils appstream librsvg2-bin dex)
+# The Windows cross build: mingw-w64, Debian's Qt for its host tools (moc, rcc,
+# uic), Qt's Japanese translation, Wine for the tests, NSIS for the installer,
+# and the X tools of the tests under Wine.
+windows_pkgs=(cmake make xz-utils qt6-base-dev qt6-translations-l10n g++-mingw-w64-x86-64-posix
+              wine64 nsis unzip xvfb xdotool xclip fonts-ipafont-gothic imagemagick)
 
 case "${1:-test}" in
   run)  wanted=("${build_pkgs[@]}" "${run_pkgs[@]}") ;;
   test) wanted=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  windows) wanted=("${build_pkgs[@]}" "${windows_pkgs[@]}") ;;
+  *) echo "usage: $0 [run|test|windows]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -25,13 +25,21 @@ bool SystemClipboard::isSecret(const QMimeData& data, const QStringList& formats
         return true;
 
 #ifdef Q_OS_WIN
-    // Windows' convention: the mere presence of these formats excludes the
-    // data from monitoring; CanIncludeInClipboardHistory says so with a zero.
+    // Windows' markers, set by password managers and by programs copying
+    // something the user did not mean to keep. Microsoft's two formats: the
+    // mere presence of ExcludeClipboardContentFromMonitorProcessing excludes
+    // the data from every clipboard monitor; CanIncludeInClipboardHistory
+    // does when its first DWORD is 0 (the block may be longer). "Clipboard
+    // Viewer Ignore" is no Microsoft format but a convention of clipboard
+    // tools, set by the same password managers for the same purpose and by
+    // programs that put the clipboard back after a transfer of their own:
+    // in either case it is nothing the user copied to keep. It is honoured
+    // too, since recording a secret costs more than missing a copy.
     if (formats.contains(windowsFormat("ExcludeClipboardContentFromMonitorProcessing"))
         || formats.contains(windowsFormat("Clipboard Viewer Ignore")))
         return true;
     const QString history = windowsFormat("CanIncludeInClipboardHistory");
-    if (formats.contains(history) && data.data(history) == QByteArray(4, '\0'))
+    if (formats.contains(history) && data.data(history).startsWith(QByteArray(4, '\0')))
         return true;
 #endif
     return false;

@@ -4,6 +4,7 @@
 
 #include "platform/desktop.h"
 #include "controls/errorreport.h"
+#include "platform/desktopsession.h"
 #include "platform/terminationrequests.h"
 #include "platform/trayicon.h"
 #include "qttranslation.h"
@@ -31,7 +32,7 @@ int main(int argc, char* argv[])
 
     // One capturing instance per desktop session: a second start shows the
     // running one's window instead.
-    SingleInstance instance(qEnvironmentVariable("DISPLAY", QStringLiteral("default")));
+    SingleInstance instance(desktop::sessionName());
     if (!instance.claim()) {
         if (!instance.askToShow())
             std::fprintf(stderr, "snipperhold: already running, but it did not answer\n");

@@ -1,5 +1,6 @@
 #include "settingsfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -7,6 +8,7 @@
 #include <optional>
 
 #include "controls/linebreaks.h"
+#include "platform/userfiles.h"
 #include "textfile.h"
 
 namespace settingsfile {
@@ -28,6 +30,12 @@ std::optional<bool> firstMinimizeValue(const QString& text)
 }
 
 } // namespace
+
+QString defaultPath()
+{
+    const QString folder = userfiles::settingsFolder();
+    return folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+}
 
 bool parseMinimize(const QByteArray& bytes)
 {

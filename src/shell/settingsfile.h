@@ -4,10 +4,13 @@
 #include <QString>
 
 // The settings file "Snipperhold.ini": one line "Minimize=true" or
-// "Minimize=false", in the current directory.
+// "Minimize=false", in the folder the platform keeps it in (see defaultPath).
 namespace settingsfile {
 
 inline const QString fileName = QStringLiteral("Snipperhold.ini");
+
+// The file in the platform's settings folder (the working folder on Linux).
+QString defaultPath();
 
 // The setting held by the file's bytes: the text up to the first NUL, split
 // into lines at CR LF, CR and LF; the first line whose part before its first
@@ -23,9 +26,9 @@ struct LoadResult {
     LoadStatus status;
     bool minimize; // meaningful when Loaded
 };
-LoadResult load(const QString& path = fileName);
+LoadResult load(const QString& path = defaultPath());
 
 // Writes the file whole or not at all; throws AppError when it cannot.
-void save(bool minimize, const QString& path = fileName);
+void save(bool minimize, const QString& path = defaultPath());
 
 } // namespace settingsfile

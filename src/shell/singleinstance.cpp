@@ -1,11 +1,13 @@
 #include "singleinstance.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 
 namespace {
@@ -16,8 +18,7 @@ constexpr int answerTimeoutMs = 3000;
 
 QString instanceName(const QString& session)
 {
-    QString user = qEnvironmentVariable("USER", QStringLiteral("user"));
-    QString name = QStringLiteral("snipperhold-%1-%2").arg(user, session);
+    QString name = QStringLiteral("snipperhold-%1").arg(session);
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
     return name;
 }
@@ -46,7 +47,7 @@ SingleInstance::~SingleInstance()
 bool SingleInstance::claim()
 {
     // A lock whose process is gone counts as stale and is taken over.
-    if (!m_lock.tryLock(0))
+    if (!m_lock.tryLock(0) && !takeOverOwnLock())
         return false;
     // The socket of a killed instance may still be there.
     QLocalServer::removeServer(m_name);
@@ -69,6 +70,20 @@ bool SingleInstance::claim()
     });
     m_server->listen(m_name);
     return true;
+}
+
+bool SingleInstance::takeOverOwnLock()
+{
+    // A killed instance's lock that names this very process: its process id
+    // has been given to this process since (Windows reuses ids, Wine starts
+    // them afresh with each session). The lock counts as held by a live
+    // Snipperhold until it is 30 s old, but it is stale.
+    qint64 pid = 0;
+    QString host, application;
+    if (!m_lock.getLockInfo(&pid, &host, &application) || pid != QCoreApplication::applicationPid()
+        || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) != 0) // Windows writes it in capitals
+        return false;
+    return m_lock.removeStaleLockFile() && m_lock.tryLock(0);
 }
 
 bool SingleInstance::askToShow()

@@ -14,7 +14,7 @@ class QLocalServer;
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // `session` tells desktop sessions of one user apart (the X display).
+    // `session` names the user's desktop session (desktop::sessionName()).
     explicit SingleInstance(const QString& session, QObject* parent = nullptr);
     ~SingleInstance() override;
 
@@ -29,6 +29,8 @@ signals:
     void showRequested();
 
 private:
+    bool takeOverOwnLock();
+
     QString m_name;
     QLockFile m_lock;
     QLocalServer* m_server = nullptr;

@@ -3,16 +3,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include "controls/apperror.h"
+#include "platform/userfiles.h"
 
 namespace textfile {
 
 QByteArray encode(const QString& text)
 {
-    QStringEncoder encoder(QStringEncoder::System);
-    return encoder.encode(text);
+    return userfiles::encodeText(text);
 }
 
 QString decode(const QByteArray& bytes)

@@ -5,7 +5,8 @@
 
 namespace textfile {
 
-// `text` in the system's encoding, for a file.
+// `text` as a file of this system's text editors (UTF-8; on Windows with a
+// byte-order mark).
 QByteArray encode(const QString& text);
 QString decode(const QByteArray& bytes);
 

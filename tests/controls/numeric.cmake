@@ -1,5 +1,5 @@
 # Tests of the integer text conversion and the numeric entry field.
-snipperhold_add_test(test_intconvert
+snipperhold_add_test(test_intconvert WITHOUT_GUI
   SOURCES test_intconvert.cpp
   LIBS snip_controls)
 

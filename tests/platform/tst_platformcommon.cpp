@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QtTest>
@@ -16,6 +17,8 @@
 #include "platform/clipboardnotifier.h"
 #include "platform/desktop.h"
 #include "controls/errorreport.h"
+#include "platform/desktopsession.h"
+#include "platform/userfiles.h"
 #include "platform/systemclipboard.h"
 #include "platform/trayicon.h"
 
@@ -67,6 +70,18 @@ void collectErrors(QtMsgType type, const QMessageLogContext& context, const QStr
         previousHandler(type, context, message);
 }
 
+// The platform layer under test, as the build chose it ("x11", "win32").
+bool onWindows()
+{
+    return QLatin1String(SNIPPERHOLD_PLATFORM_NAME) == QLatin1String("win32");
+}
+
+// How Qt names a Windows clipboard format that has no MIME type.
+QString windowsFormat(const char* name)
+{
+    return QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(QLatin1String(name));
+}
+
 // SystemClipboard's check of the markers, made callable.
 class SecretProbe : public SystemClipboard {
 public:
@@ -99,6 +114,10 @@ private slots:
     void prepareChecksTheDisplay_data();
     void prepareChecksTheDisplay();
     void headlessDesktopDoesNothing();
+    void textFilesForThisSystemsEditors_data();
+    void textFilesForThisSystemsEditors();
+    void settingsFolderIsWritable();
+    void sessionNameIsStable();
 };
 
 void TestPlatformCommon::standardErrorText_data()
@@ -270,6 +289,18 @@ void TestPlatformCommon::secretMarker_data()
     QTest::newRow("value case matters") << "x-kde-passwordManagerHint" << QByteArray("Secret") << false;
     QTest::newRow("other format") << "application/x-other" << QByteArray("secret") << false;
     QTest::newRow("no hint") << "" << QByteArray() << false;
+    // Windows' markers, as Qt shows them there; elsewhere they are ordinary
+    // formats.
+    const QByteArray zero(4, '\0');
+    const QByteArray one("\x01\0\0\0", 4);
+    QTest::newRow("exclude from monitoring, empty") << windowsFormat("ExcludeClipboardContentFromMonitorProcessing") << QByteArray() << onWindows();
+    QTest::newRow("exclude from monitoring, any data") << windowsFormat("ExcludeClipboardContentFromMonitorProcessing") << one << onWindows();
+    QTest::newRow("history allowed") << windowsFormat("CanIncludeInClipboardHistory") << one << false;
+    QTest::newRow("history refused") << windowsFormat("CanIncludeInClipboardHistory") << zero << onWindows();
+    QTest::newRow("history refused, longer block") << windowsFormat("CanIncludeInClipboardHistory") << zero + QByteArray("\xff\xff\xff\xff", 4) << onWindows();
+    QTest::newRow("history, block too short") << windowsFormat("CanIncludeInClipboardHistory") << QByteArray(2, '\0') << false;
+    QTest::newRow("cloud upload refused only") << windowsFormat("CanUploadToCloudClipboard") << zero << false;
+    QTest::newRow("clipboard viewer ignore") << windowsFormat("Clipboard Viewer Ignore") << QByteArray() << onWindows();
 }
 
 void TestPlatformCommon::secretMarker()
@@ -313,8 +344,14 @@ void TestPlatformCommon::prepareChecksTheDisplay_data()
     QTest::addColumn<QString>("problemPart");
     QTest::newRow("offscreen needs no display") << QByteArray("offscreen") << QByteArray("-") << true << QByteArray("offscreen") << "";
     QTest::newRow("minimal needs no display") << QByteArray("minimal") << QByteArray(":9") << true << QByteArray("minimal") << "";
-    QTest::newRow("unset platform becomes xcb") << QByteArray("-") << QByteArray("-") << false << QByteArray("xcb") << "DISPLAY is not set";
-    QTest::newRow("display that does not answer") << QByteArray("xcb") << QByteArray(":4711") << false << QByteArray("xcb") << "DISPLAY=:4711";
+    if (onWindows()) {
+        // Every Windows session has its desktop; Qt's default platform stays.
+        QTest::newRow("windows: unset platform stays unset") << QByteArray("-") << QByteArray("-") << true << QByteArray() << "";
+        QTest::newRow("windows: no X display needed") << QByteArray("-") << QByteArray(":4711") << true << QByteArray() << "";
+    } else {
+        QTest::newRow("unset platform becomes xcb") << QByteArray("-") << QByteArray("-") << false << QByteArray("xcb") << "DISPLAY is not set";
+        QTest::newRow("display that does not answer") << QByteArray("xcb") << QByteArray(":4711") << false << QByteArray("xcb") << "DISPLAY=:4711";
+    }
 }
 
 void TestPlatformCommon::prepareChecksTheDisplay()
@@ -372,5 +409,57 @@ void TestPlatformCommon::headlessDesktopDoesNothing()
     QCOMPARE(desk->foreground().current(), WindowHandle(0));
 }
 
-QTEST_MAIN(TestPlatformCommon)
+void TestPlatformCommon::textFilesForThisSystemsEditors_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ascii") << QStringLiteral("a\r\nb\r\n");
+    QTest::newRow("japanese") << QStringLiteral("二行\r\nの日本語\r\n");
+    QTest::newRow("outside every code page") << QString::fromUtf8("smile \xF0\x9F\x98\x80 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\r\n");
+    QTest::newRow("empty") << QString();
+}
+
+void TestPlatformCommon::textFilesForThisSystemsEditors()
+{
+    QFETCH(QString, text);
+    // UTF-8 everywhere: Linux's locale encoding; on Windows marked with a
+    // byte-order mark, which Windows editors read as UTF-8.
+    const QByteArray mark = onWindows() ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    QCOMPARE(userfiles::encodeText(text), mark + text.toUtf8());
+}
+
+void TestPlatformCommon::settingsFolderIsWritable()
+{
+    const QString folder = userfiles::settingsFolder();
+    if (!onWindows()) {
+        QCOMPARE(folder, QString()); // the working folder
+        return;
+    }
+    // Never the program's own folder, which sits in Program Files once
+    // installed; a folder of the user's, made when missing.
+    QVERIFY(!folder.isEmpty());
+    QVERIFY2(folder.endsWith(QStringLiteral("\\Snipperhold")), qPrintable(folder));
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(QFileInfo(folder).isWritable());
+    QVERIFY(QDir(folder) != QDir(QCoreApplication::applicationDirPath()));
+}
+
+void TestPlatformCommon::sessionNameIsStable()
+{
+    const QString name = desktop::sessionName();
+    QVERIFY(!name.isEmpty());
+    QCOMPARE(desktop::sessionName(), name);
+    // The user's name is part of it: two users on one display differ.
+    const QString user = onWindows() ? qEnvironmentVariable("USERNAME") : qEnvironmentVariable("USER");
+    if (!user.isEmpty())
+        QVERIFY2(name.startsWith(user + u'-'), qPrintable(name));
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // The settings folder of the system (Windows) is never the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+    TestPlatformCommon test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_platformcommon.moc"

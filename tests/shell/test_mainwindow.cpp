@@ -9,12 +9,15 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include "controls/plaintextpane.h"
 #include "platform/trayicon.h"
+#include "platform/userfiles.h"
+#include "shell/settingsfile.h"
 #include "shell/hotkeygesture.h"
 #include "shell/mainwindow.h"
 #include "shell/slotactions.h"
@@ -81,11 +84,11 @@ private:
             list << menu->actions().at(k)->text();
         return list;
     }
-    // Runs the start-up tick with `settings` in the current folder (none: null).
+    // Runs the start-up tick with `settings` in the settings folder (none: null).
     void runFirstTick(const QByteArray* settings)
     {
         if (settings)
-            QVERIFY(writeFile(dir->filePath("Snipperhold.ini"), *settings));
+            QVERIFY(writeFile(settingsfile::defaultPath(), *settings));
         timer("startupTimer")->stop();
         emit timer("startupTimer")->timeout({});
     }
@@ -109,6 +112,11 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        // A settings folder of the system's (Windows) is never the user's own.
+        QStandardPaths::setTestModeEnabled(true);
+    }
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
@@ -123,6 +131,10 @@ private slots:
     {
         form.reset();
         desktop.reset();
+        // Where the settings folder is not the working folder (Windows), it
+        // is the test-mode folder of QStandardPaths.
+        QDir(settingsfile::defaultPath()).removeRecursively();
+        QFile::remove(settingsfile::defaultPath());
         QDir::setCurrent(QDir::tempPath());
         dir.reset();
         delete m_openings;
@@ -254,7 +266,7 @@ private slots:
 
     void unreadableSettingsAreReportedOnceAndDefaultsHold()
     {
-        QVERIFY(QDir(dir->path()).mkdir("Snipperhold.ini"));
+        QVERIFY(QDir().mkdir(settingsfile::defaultPath()));
         ErrorReports boxes;
         runFirstTick(nullptr);
         QCOMPARE(boxes.shown.size(), 1);
@@ -374,8 +386,9 @@ private slots:
         const QString path = dir->filePath("history.txt");
         answerSaveDialog(path);
         triggerAction(form.get(), "saveAsAction");
+        // The file's encoding is the platform's (userfiles::encodeText).
         QCOMPARE(readFile(path),
-                 QString::fromUtf8("-^&-^\r\n二行\r\nの日本語\r\n-^&-^\r\nfirst\r\n-^&-^\r\n").toUtf8());
+                 userfiles::encodeText(QString::fromUtf8("-^&-^\r\n二行\r\nの日本語\r\n-^&-^\r\nfirst\r\n-^&-^\r\n")));
     }
 
     void saveFailureIsReportedAndNothingWritten()
@@ -400,23 +413,24 @@ private slots:
     {
         QFETCH(QString, how);
         triggerAction(form.get(), "minimizeOnStartAction"); // off, in memory only
-        QVERIFY(!QFile::exists("Snipperhold.ini"));
+        QVERIFY(!QFile::exists(settingsfile::defaultPath()));
         if (how == "Exit1")
             triggerAction(form.get(), "popupExit");
         else if (how == "Close1")
             triggerAction(form.get(), "closeAction");
         else
             form->close();
-        QCOMPARE(readFile("Snipperhold.ini"), QByteArray("Minimize=false\r\n"));
+        QCOMPARE(readFile(settingsfile::defaultPath()), QByteArray("Minimize=false\r\n"));
         QCOMPARE(ended, 1);
     }
 
     void unwritableSettingsAreReportedAndTheProgramStillEnds()
     {
-        QVERIFY(QDir(dir->path()).mkdir("Snipperhold.ini"));
+        QVERIFY(QDir().mkdir(settingsfile::defaultPath()));
         ErrorReports boxes;
         triggerAction(form.get(), "popupExit");
-        QCOMPARE(boxes.texts(), QStringList{"ファイル Snipperhold.ini を作成できません."});
+        // The settings folder's path: on Linux the working folder's, so just the name.
+        QCOMPARE(boxes.texts(), QStringList{"ファイル " + settingsfile::defaultPath() + " を作成できません."});
         QCOMPARE(ended, 1);
     }
 
@@ -466,7 +480,7 @@ private slots:
         QCOMPARE(ended, 1);
         QVERIFY(form->findChildren<IndentWindow*>().isEmpty());
         QVERIFY(action("popupIndent")->isEnabled());
-        QCOMPARE(readFile("Snipperhold.ini"), QByteArray("Minimize=true\r\n"));
+        QCOMPARE(readFile(settingsfile::defaultPath()), QByteArray("Minimize=true\r\n"));
     }
 
     // What a slot's menu item shows: the entry's ampersands literally, so the
@@ -555,9 +569,9 @@ private slots:
         triggerAction(form.get(), "minimizeOnStartAction");
         QVERIFY(action("minimizeOnStartAction")->isChecked());
         // Only in memory until the program closes.
-        QVERIFY(!QFile::exists("Snipperhold.ini"));
+        QVERIFY(!QFile::exists(settingsfile::defaultPath()));
         form->close();
-        QCOMPARE(readFile("Snipperhold.ini"), QByteArray("Minimize=true\r\n"));
+        QCOMPARE(readFile(settingsfile::defaultPath()), QByteArray("Minimize=true\r\n"));
     }
 };
 

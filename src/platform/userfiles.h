@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Where and how the program's own files are written on this system.
+namespace userfiles {
+
+// The folder of the settings file, created when missing; empty for the
+// working folder.
+QString settingsFolder();
+
+// The bytes of a text file the user saves, in the form this system's text
+// editors read without being told the encoding.
+QByteArray encodeText(const QString& text);
+
+} // namespace userfiles

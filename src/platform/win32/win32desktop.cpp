@@ -1,0 +1,91 @@
+#include "win32desktop.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTranslator>
+#include <QWidget>
+
+#include "platform/nulldesktop.h"
+#include "win32foreground.h"
+#include "win32keyinjector.h"
+#include "win32keystate.h"
+#include "win32taskbarhider.h"
+
+namespace {
+
+// Qt's own texts (the buttons of message boxes and of the save dialog) in
+// Japanese, like the program's: the installer puts Qt's translation beside
+// the program.
+void loadQtTranslation()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_ja"), QCoreApplication::applicationDirPath() + QStringLiteral("/translations")))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
+
+std::unique_ptr<Win32Desktop> Win32Desktop::open()
+{
+    std::unique_ptr<Win32KeyState> keyState = Win32KeyState::create();
+    if (!keyState)
+        return nullptr;
+    std::unique_ptr<Win32Desktop> desktop(new Win32Desktop);
+    desktop->m_keyState = std::move(keyState);
+    desktop->m_foreground = std::make_unique<Win32Foreground>();
+    desktop->m_keyInjector = std::make_unique<Win32KeyInjector>();
+    desktop->m_taskbarHider = std::make_unique<Win32TaskbarHider>();
+    return desktop;
+}
+
+Win32Desktop::~Win32Desktop() = default;
+
+KeyState& Win32Desktop::keyState()
+{
+    return *m_keyState;
+}
+
+Foreground& Win32Desktop::foreground()
+{
+    return *m_foreground;
+}
+
+KeyInjector& Win32Desktop::keyInjector()
+{
+    return *m_keyInjector;
+}
+
+WindowHandle Win32Desktop::handleOf(QWidget* window)
+{
+    // Qt's winId of a top-level window on Windows is its HWND.
+    return window ? WindowHandle(window->window()->winId()) : 0;
+}
+
+void Win32Desktop::hideFromTaskbar(QWidget* window)
+{
+    if (window)
+        m_taskbarHider->hide(window);
+}
+
+namespace desktop {
+
+bool prepare(QString*)
+{
+    // Every Windows session has a desktop with a notification area.
+    return true;
+}
+
+std::unique_ptr<Desktop> create()
+{
+    loadQtTranslation();
+    if (isHeadlessPlatform(QGuiApplication::platformName()))
+        return std::make_unique<NullDesktop>();
+    if (std::unique_ptr<Win32Desktop> desktop = Win32Desktop::open())
+        return desktop;
+    qWarning("Snipperhold: Raw Input is not available; the hotkey is off");
+    return std::make_unique<NullDesktop>();
+}
+
+} // namespace desktop

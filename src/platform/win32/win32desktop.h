@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/desktop.h"
+
+class Win32Foreground;
+class Win32KeyInjector;
+class Win32KeyState;
+class Win32TaskbarHider;
+
+// The Windows desktop.
+class Win32Desktop : public Desktop {
+public:
+    // Null when the key state cannot be set up.
+    static std::unique_ptr<Win32Desktop> open();
+    ~Win32Desktop() override;
+
+    KeyState& keyState() override;
+    Foreground& foreground() override;
+    KeyInjector& keyInjector() override;
+    WindowHandle handleOf(QWidget* window) override;
+    void hideFromTaskbar(QWidget* window) override;
+
+private:
+    Win32Desktop() = default;
+
+    std::unique_ptr<Win32KeyState> m_keyState;
+    std::unique_ptr<Win32Foreground> m_foreground;
+    std::unique_ptr<Win32KeyInjector> m_keyInjector;
+    std::unique_ptr<Win32TaskbarHider> m_taskbarHider;
+};

@@ -1,0 +1,19 @@
+#include "platform/desktopsession.h"
+
+#include <windows.h>
+
+namespace desktop {
+
+QString sessionName()
+{
+    // Terminal Services give every log-on session its own number; the same
+    // user may hold several (a console and a remote session).
+    wchar_t user[257] = {};
+    DWORD length = DWORD(std::size(user));
+    const QString userName = GetUserNameW(user, &length) ? QString::fromWCharArray(user) : QStringLiteral("user");
+    DWORD session = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &session);
+    return userName + QLatin1Char('-') + QString::number(session);
+}
+
+} // namespace desktop

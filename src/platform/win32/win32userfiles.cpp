@@ -1,0 +1,34 @@
+#include "platform/userfiles.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace userfiles {
+
+QString settingsFolder()
+{
+    // %LOCALAPPDATA%\Snipperhold, always, never the program's folder: an
+    // installed program sits in Program Files, which only administrators may
+    // write, and one copy unpacked from the zip may be started by several
+    // users, each with a setting of their own. The local folder rather than
+    // the roaming one: whether the window starts in the tray is a choice for
+    // one machine.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty())
+        return {};
+    const QString folder = base + QStringLiteral("/Snipperhold");
+    if (!QDir().mkpath(folder))
+        return {};
+    // As the user sees it in messages.
+    return QDir::toNativeSeparators(folder);
+}
+
+QByteArray encodeText(const QString& text)
+{
+    // UTF-8 with a byte-order mark: the ANSI code page would turn every
+    // character outside it into "?", and the mark tells Notepad and the
+    // other Windows editors that the file is UTF-8.
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+} // namespace userfiles

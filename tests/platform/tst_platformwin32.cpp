@@ -1,0 +1,207 @@
+// The Win32 platform layer on Qt's windows platform: real top-level windows,
+// keys put into the system's input with SendInput. Under Wine it runs on the
+// private X server of the end-to-end test (tests/windows), which starts it.
+#include <memory>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QtTest>
+
+#include "platform/desktop.h"
+
+#include <windows.h>
+
+namespace {
+
+HWND hwndOf(QWidget& widget)
+{
+    return reinterpret_cast<HWND>(widget.winId());
+}
+
+void sendKey(WORD virtualKey, bool press)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = press ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof input);
+}
+
+// Counts the Esc presses and releases a widget receives.
+class EscapeCounter : public QObject {
+public:
+    int presses = 0;
+    int releases = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            ++presses;
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            ++releases;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+class TestPlatformWin32 : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<Desktop> desk;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("windows"));
+        desk = desktop::create();
+        QVERIFY(desk);
+    }
+    void cleanupTestCase() { desk.reset(); }
+
+    void preparedWithoutChecks()
+    {
+        QString problem;
+        QVERIFY(desktop::prepare(&problem));
+        QVERIFY(problem.isEmpty());
+    }
+
+    // "Down now" and "pressed since last queried", per key; a query clears
+    // only its own key's record.
+    void keyStateKeepsTapsUntilQueried_data()
+    {
+        QTest::addColumn<int>("virtualKey");
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<bool>("shift");
+        QTest::newRow("left ctrl") << int(VK_LCONTROL) << true << false;
+        QTest::newRow("right ctrl") << int(VK_RCONTROL) << true << false;
+        QTest::newRow("ctrl") << int(VK_CONTROL) << true << false;
+        QTest::newRow("left shift") << int(VK_LSHIFT) << false << true;
+        QTest::newRow("right shift") << int(VK_RSHIFT) << false << true;
+        QTest::newRow("shift") << int(VK_SHIFT) << false << true;
+        QTest::newRow("other key") << int('A') << false << false;
+    }
+    void keyStateKeepsTapsUntilQueried()
+    {
+        QFETCH(int, virtualKey);
+        QFETCH(bool, control);
+        QFETCH(bool, shift);
+        KeyState& keys = desk->keyState();
+        keys.reported(KeyState::Key::Control);
+        keys.reported(KeyState::Key::Shift);
+
+        // A tap between two queries: pressed and released again.
+        sendKey(WORD(virtualKey), true);
+        sendKey(WORD(virtualKey), false);
+        QTest::qWait(50);
+        if (shift) {
+            // Querying the other key first keeps this one's record.
+            QCOMPARE(keys.reported(KeyState::Key::Control), false);
+            QCOMPARE(keys.reported(KeyState::Key::Shift), true);
+        } else {
+            QCOMPARE(keys.reported(KeyState::Key::Shift), false);
+            QCOMPARE(keys.reported(KeyState::Key::Control), control);
+        }
+        // Reported once: the record is cleared by the query.
+        QCOMPARE(keys.reported(KeyState::Key::Control), false);
+        QCOMPARE(keys.reported(KeyState::Key::Shift), false);
+    }
+
+    void keyStateReportsAHeldKeyOnEveryQuery()
+    {
+        KeyState& keys = desk->keyState();
+        sendKey(VK_LCONTROL, true);
+        QTest::qWait(50);
+        QVERIFY(keys.reported(KeyState::Key::Control));
+        QVERIFY(keys.reported(KeyState::Key::Control));
+        QVERIFY(!keys.reported(KeyState::Key::Shift));
+        sendKey(VK_LCONTROL, false);
+        QTest::qWait(50);
+        keys.reported(KeyState::Key::Control); // the press since the last query
+        QVERIFY(!keys.reported(KeyState::Key::Control));
+    }
+
+    void activationRestoresAMinimizedWindowAndKeepsTheLockTimeout()
+    {
+        DWORD before = 0;
+        QVERIFY(SystemParametersInfoW(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &before, 0));
+        QWidget first, second;
+        first.setWindowTitle("first");
+        second.setWindowTitle("second");
+        first.show();
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        ShowWindow(hwndOf(first), SW_MINIMIZE);
+        QTRY_VERIFY(IsIconic(hwndOf(first)));
+
+        desk->foreground().activate(desk->handleOf(&first));
+        QTRY_VERIFY(!IsIconic(hwndOf(first)));
+        QTRY_COMPARE(desk->foreground().current(), desk->handleOf(&first));
+        desk->foreground().activate(desk->handleOf(&second));
+        QTRY_COMPARE(desk->foreground().current(), desk->handleOf(&second));
+
+        DWORD after = 0;
+        QVERIFY(SystemParametersInfoW(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &after, 0));
+        QCOMPARE(after, before);
+    }
+
+    void activationIgnoresWindowsThatAreGone()
+    {
+        WindowHandle gone = 0;
+        {
+            QWidget window;
+            window.show();
+            gone = desk->handleOf(&window);
+        }
+        QVERIFY(!IsWindow(reinterpret_cast<HWND>(gone)));
+        desk->foreground().activate(gone);
+        desk->foreground().activate(0);
+        QVERIFY(desk->foreground().current() != gone);
+    }
+
+    void escapeReachesTheFocusedWindow()
+    {
+        QWidget window;
+        EscapeCounter counter;
+        window.installEventFilter(&counter);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        desk->foreground().activate(desk->handleOf(&window));
+        window.activateWindow();
+        window.setFocus();
+        QTRY_VERIFY(window.hasFocus());
+        desk->keyInjector().tapEscape();
+        QTRY_COMPARE(counter.presses, 1);
+        QTRY_COMPARE(counter.releases, 1);
+    }
+
+    // Windows gives no taskbar button to a window with an owner: the owner
+    // holds across hiding and showing again, and is never shown itself.
+    void hiddenFromTheTaskbarByAnOwner()
+    {
+        QWidget window;
+        desk->hideFromTaskbar(&window);
+        for (int round = 0; round < 2; ++round) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const HWND owner = GetWindow(hwndOf(window), GW_OWNER);
+            QVERIFY2(owner != nullptr, qPrintable(QStringLiteral("round %1").arg(round)));
+            QVERIFY(!IsWindowVisible(owner));
+            QVERIFY(!(GetWindowLongPtrW(hwndOf(window), GWL_EXSTYLE) & WS_EX_APPWINDOW));
+            // Made the foreground window, as the hotkey popup does.
+            desk->foreground().activate(desk->handleOf(&window));
+            QTRY_COMPARE(desk->foreground().current(), desk->handleOf(&window));
+            QCOMPARE(GetWindow(hwndOf(window), GW_OWNER), owner);
+            window.hide();
+        }
+        QWidget ordinary;
+        ordinary.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ordinary));
+        QCOMPARE(GetWindow(hwndOf(ordinary), GW_OWNER), HWND(nullptr));
+    }
+};
+
+QTEST_MAIN(TestPlatformWin32)
+#include "tst_platformwin32.moc"
