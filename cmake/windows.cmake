@@ -38,11 +38,28 @@ set(SNIPPERHOLD_QT_TEST_PLUGINS
 set(SNIPPERHOLD_QT_STYLE_PLUGINS
   ${QT6_INSTALL_PREFIX}/plugins/styles/qwindowsvistastyle.dll)
 
+# Qt's Japanese texts (message box and file dialog buttons). The Qt archive
+# holds no translations: the .qm file is the same on every system and comes
+# from Debian's qt6-translations-l10n, of the same Qt version. The program
+# looks for it in a translations folder beside itself.
+find_file(SNIPPERHOLD_QT_JA_QM qtbase_ja.qm
+  PATHS "${QT6_INSTALL_PREFIX}/translations" /usr/share/qt6/translations
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+set(SNIPPERHOLD_COPY_TRANSLATION "")
+if(SNIPPERHOLD_QT_JA_QM)
+  set(SNIPPERHOLD_COPY_TRANSLATION
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/translations
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SNIPPERHOLD_QT_JA_QM} ${PROJECT_BINARY_DIR}/translations)
+else()
+  message(WARNING "qtbase_ja.qm not found (qt6-translations-l10n): Qt's buttons stay in English")
+endif()
+
 add_custom_target(windows_runtime ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/platforms ${PROJECT_BINARY_DIR}/styles
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SNIPPERHOLD_QT_DLLS} ${SNIPPERHOLD_MINGW_DLLS} ${PROJECT_BINARY_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SNIPPERHOLD_QT_PLATFORM_PLUGINS} ${SNIPPERHOLD_QT_TEST_PLUGINS}
           ${PROJECT_BINARY_DIR}/platforms
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SNIPPERHOLD_QT_STYLE_PLUGINS} ${PROJECT_BINARY_DIR}/styles
+  ${SNIPPERHOLD_COPY_TRANSLATION}
   COMMENT "Copying the Qt and mingw-w64 DLLs beside the programs"
   VERBATIM)

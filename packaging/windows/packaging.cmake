@@ -18,16 +18,9 @@ install(FILES ${_win_qt_dlls} ${SNIPPERHOLD_MINGW_DLLS} DESTINATION bin)
 install(FILES ${SNIPPERHOLD_QT_PLATFORM_PLUGINS} DESTINATION bin/platforms)
 install(FILES ${SNIPPERHOLD_QT_STYLE_PLUGINS} DESTINATION bin/styles)
 
-# Qt's Japanese texts (message box and file dialog buttons). The Qt archive
-# holds no translations: the .qm file is the same on every system and comes
-# from Debian's qt6-translations-l10n, of the same Qt version.
-find_file(SNIPPERHOLD_QT_JA_QM qtbase_ja.qm
-  PATHS "${QT6_INSTALL_PREFIX}/translations" /usr/share/qt6/translations
-  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+# Qt's Japanese texts, found by cmake/windows.cmake.
 if(SNIPPERHOLD_QT_JA_QM)
   install(FILES "${SNIPPERHOLD_QT_JA_QM}" DESTINATION bin/translations)
-else()
-  message(WARNING "qtbase_ja.qm not found (qt6-translations-l10n): Qt's buttons stay in English")
 endif()
 
 # Everything installed is stripped: the DLLs of Debian's mingw-w64 carry

@@ -6,13 +6,18 @@
 
 bool installQtJapaneseTranslation(const QString& folder)
 {
-    const QString from =
-        folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    // Qt's own translations folder, or one beside the program where a
+    // program ships the Qt it runs with (the Windows package).
+    const QStringList from = folder.isEmpty()
+        ? QStringList{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                      QCoreApplication::applicationDirPath() + QStringLiteral("/translations")}
+        : QStringList{folder};
     // Owned by the application: it must live as long as texts are translated.
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QStringLiteral("qtbase_ja"), from)) {
-        delete translator;
-        return false;
+    for (const QString& place : from) {
+        if (translator->load(QStringLiteral("qtbase_ja"), place))
+            return QCoreApplication::installTranslator(translator);
     }
-    return QCoreApplication::installTranslator(translator);
+    delete translator;
+    return false;
 }

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QFontDatabase>
 #include <QtTest>
 
 #include "controls/numberedit.h"
@@ -134,7 +135,14 @@ class ToolWindowLayoutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { NumberEdit::beepHook = [] {}; }
+    void initTestCase()
+    {
+        NumberEdit::beepHook = [] {};
+        // The geometry is designed for a Japanese interface font; without one
+        // (Wine's offscreen platform) every caption falls back to boxes.
+        if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+            QSKIP("no Japanese font on this system");
+    }
     void everyCaptionFits_data();
     void everyCaptionFits();
     void outputBoxesScroll_data();
