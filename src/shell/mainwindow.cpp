@@ -363,9 +363,10 @@ void MainWindow::restoreKeptHistory()
     m_pane->setSelLength(0);
     m_historyPane->verticalScrollBar()->setValue(0);
     m_historyPane->horizontalScrollBar()->setValue(0);
-    // Test contract: "kept history restored".
-    qCDebug(lcShell) << "kept history restored:" << m_pane->textLength() << "positions," << captureCount()
-                     << "captures";
+    // Test contract: "kept history restored ... slot 1: <caption, percent-encoded>".
+    qCDebug(lcShell).noquote() << "kept history restored:" << m_pane->textLength() << "positions,"
+                               << captureCount() << "captures; slot 1:"
+                               << m_slots->caption(SlotItems::Menu::Popup, 0).toUtf8().toPercentEncoding(" ()&.");
 }
 
 void MainWindow::loadSettings()
