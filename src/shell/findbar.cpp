@@ -82,25 +82,45 @@ bool FindBar::step(bool backward)
     const QString what = m_field->text();
     if (what.isEmpty())
         return false;
-    QTextDocument::FindFlags flags;
-    if (what != what.toLower())
-        flags |= QTextDocument::FindCaseSensitively;
-    if (backward)
-        flags |= QTextDocument::FindBackward;
+    Qt::CaseSensitivity letterCase = what != what.toLower() ? Qt::CaseSensitive : Qt::CaseInsensitive;
 
-    const QTextDocument* document = m_pane->document();
-    QTextCursor found = document->find(what, m_pane->textCursor(), flags);
-    if (found.isNull()) {
-        QTextCursor wrapped(m_pane->document());
-        wrapped.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
-        found = document->find(what, wrapped, flags);
-        if (found.isNull()) {
+    // The document's own text, one character per position, searched as a
+    // string: on a long history a fraction of the time the document's find
+    // takes walking its blocks. A match never spans a line break, since the
+    // field holds one line.
+    QString text = m_pane->document()->toRawText();
+    QString needle = what;
+    if (letterCase == Qt::CaseInsensitive) {
+        // Lowered once and searched exactly: a few times faster than folding
+        // the case of every character compared. Lowering never shortens a
+        // character; where one grows, positions would shift, so the slower
+        // search takes over.
+        QString lowered = text.toLower();
+        if (lowered.size() == text.size()) {
+            text = std::move(lowered);
+            needle = what.toLower();
+            letterCase = Qt::CaseSensitive;
+        }
+    }
+    const QTextCursor cursor = m_pane->textCursor();
+    qsizetype found = -1;
+    if (!backward) {
+        found = text.indexOf(needle, cursor.selectionEnd(), letterCase);
+    } else if (cursor.selectionStart() > 0) {
+        found = text.lastIndexOf(needle, cursor.selectionStart() - 1, letterCase);
+    }
+    if (found < 0) {
+        found = backward ? text.lastIndexOf(needle, -1, letterCase) : text.indexOf(needle, 0, letterCase);
+        if (found < 0) {
             m_note->setText(notFound);
             return false;
         }
         m_note->setText(backward ? wrappedBackward : wrappedForward);
     }
-    m_pane->setTextCursor(found);
+    QTextCursor match(m_pane->document());
+    match.setPosition(int(found));
+    match.setPosition(int(found + what.size()), QTextCursor::KeepAnchor);
+    m_pane->setTextCursor(match);
     m_pane->ensureCursorVisible();
     return true;
 }

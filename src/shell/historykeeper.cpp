@@ -14,8 +14,10 @@
 
 Q_LOGGING_CATEGORY(lcKeeper, "snipperhold.keeper", QtInfoMsg)
 
-HistoryKeeper::HistoryKeeper(QString path, std::function<QString()> readText, QObject* parent)
-    : QObject(parent), m_path(std::move(path)), m_readText(std::move(readText))
+HistoryKeeper::HistoryKeeper(QString path, std::function<QString()> readText,
+                             std::function<QString(QString)> finishText, QObject* parent)
+    : QObject(parent), m_path(std::move(path)), m_readText(std::move(readText)),
+      m_finishText(finishText ? std::move(finishText) : [](QString text) { return text; })
 {
     m_quiet = new QTimer(this);
     m_quiet->setObjectName(QStringLiteral("keeperQuiet"));
@@ -97,7 +99,7 @@ void HistoryKeeper::writeNow()
         m_pending.reset();
         m_idle.wait(lock, [this] { return !m_busy; });
     }
-    writeFile(m_path, text);
+    writeFile(m_path, m_finishText(text));
 }
 
 void HistoryKeeper::waitForWrites()
@@ -131,7 +133,7 @@ void HistoryKeeper::work()
             failed = QFileInfo::exists(m_path) && !QFile::remove(m_path);
         } else {
             try {
-                writeFile(m_path, job.text);
+                writeFile(m_path, m_finishText(std::move(job.text)));
             } catch (const AppError&) {
                 failed = true;
             }

@@ -27,8 +27,11 @@ public:
     static constexpr int quietMs = 2000;
     static constexpr int longestWaitMs = 10000;
 
-    // `readText` gives the pane's text; it runs on the GUI thread.
-    HistoryKeeper(QString path, std::function<QString()> readText, QObject* parent = nullptr);
+    // `readText` takes the pane's text in the cheapest form it has; it runs on
+    // the GUI thread. `finishText`, run on the writing thread, turns that
+    // form into the pane's text (every break a CR LF); none: it is already.
+    HistoryKeeper(QString path, std::function<QString()> readText,
+                  std::function<QString(QString)> finishText = {}, QObject* parent = nullptr);
     ~HistoryKeeper() override;
 
     const QString& path() const { return m_path; }
@@ -80,6 +83,7 @@ private:
 
     const QString m_path;
     const std::function<QString()> m_readText;
+    const std::function<QString(QString)> m_finishText;
     QTimer* m_quiet = nullptr;
     QElapsedTimer m_firstPendingChange;
     bool m_enabled = false;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "controls/errorreport.h"
+#include "controls/linebreaks.h"
 #include "controls/plaintextpane.h"
 #include "controls/qtclipboard.h"
 #include "history/entryaddressing.h"
@@ -96,7 +97,11 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
         m_historyPane->horizontalScrollBar()->setValue(0);
     };
 
-    m_keeper = std::make_unique<HistoryKeeper>(userfiles::keptHistoryPath(), [this] { return m_pane->text(); });
+    // The keeper reads the document's own text, the one cheap read of it; the
+    // breaks become the pane's CR LF on the keeper's thread.
+    m_keeper = std::make_unique<HistoryKeeper>(
+        userfiles::keptHistoryPath(), [this] { return m_historyPane->document()->toRawText(); },
+        [](QString text) { return text.replace(QChar::ParagraphSeparator, linebreaks::crlf); });
     m_keeper->writeFailed = [](const QString& path) {
         guarded([&] { throw AppError::cannotCreateFile(path); });
     };

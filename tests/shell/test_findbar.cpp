@@ -78,6 +78,18 @@ private slots:
         }
     }
 
+    // A character whose lower case is longer (İ) before the match: the
+    // position found is still the match's own.
+    void positionsHoldWhereLowerCaseGrows()
+    {
+        pane->setPlainText(QStringLiteral("\u0130stanbul apple"));
+        field()->setText("apple");
+        placeCursor(0);
+        QVERIFY(bar->findNext());
+        QCOMPARE(pane->textCursor().selectionStart(), 9);
+        QCOMPARE(pane->textCursor().selectedText(), "apple");
+    }
+
     // Enter steps forward, Shift+Enter back, each from the last match; Esc
     // closes the bar and gives the focus back to the pane.
     void keysOfTheField()
