@@ -138,7 +138,9 @@ void HistoryKeeper::work()
                 failed = true;
             }
         }
-        if (failed) {
+        const bool newFailure = failed && !m_failing;
+        m_failing = failed;
+        if (newFailure) {
             qCWarning(lcKeeper) << "cannot" << (job.remove ? "remove" : "write") << m_path;
             QMetaObject::invokeMethod(this, [this] {
                 if (writeFailed)

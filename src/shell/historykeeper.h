@@ -59,7 +59,9 @@ public:
     // Returns once every write asked for has landed.
     void waitForWrites();
 
-    // Runs on the GUI thread when a write off it failed, with the file's path.
+    // Runs on the GUI thread when a write off it failed, with the file's path;
+    // once, until a write succeeds again, so a full disk is not reported at
+    // every copy.
     std::function<void(const QString& path)> writeFailed;
 
     // The entries in a kept text (the delimiters after the first), counted
@@ -95,6 +97,7 @@ private:
     std::condition_variable m_idle;
     std::optional<Job> m_pending; // only the newest matters
     bool m_busy = false;
+    bool m_failing = false; // the writing thread's own
     bool m_quit = false;
     std::thread m_writer;
 };

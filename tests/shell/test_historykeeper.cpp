@@ -132,6 +132,12 @@ private slots:
         emit quietTimer()->timeout({});
         keeper->waitForWrites();
         QTRY_COMPARE(failed, path); // reported on the GUI thread
+        // Once while the writes keep failing.
+        failed.clear();
+        keeper->writeSoon();
+        keeper->waitForWrites();
+        QCoreApplication::processEvents();
+        QVERIFY(failed.isEmpty());
     }
 
     void loadTellsMissing()
