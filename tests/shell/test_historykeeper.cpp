@@ -81,7 +81,7 @@ private slots:
     {
         keeper->historyChanged();
         QVERIFY(quietTimer()->isActive());
-        QVERIFY(quietTimer()->remainingTime() <= HistoryKeeper::quietMs);
+        QCOMPARE(quietTimer()->interval(), HistoryKeeper::quietMs);
         QVERIFY(!QFile::exists(path));
         paneText = "-^&-^\r\nnew\r\n-^&-^\r\n";
         emit quietTimer()->timeout({});
