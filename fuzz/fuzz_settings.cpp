@@ -26,7 +26,7 @@ enum class Reading {
 // at CR LF, CR and LF. Unknown when a line's key holds non-ASCII bytes before
 // the deciding line: whether such a key equals "Minimize" in some letter case
 // is left to Unicode case folding, which this reference does not repeat.
-Reading reference(const QByteArray& file)
+Reading reference(const QByteArray& file, const QByteArray& lowerKey)
 {
     const qsizetype nul = file.indexOf('\0');
     const QByteArray bytes = nul < 0 ? file : file.left(nul);
@@ -46,7 +46,7 @@ Reading reference(const QByteArray& file)
         const QByteArray key = line.left(equals);
         if (!isAsciiText(key))
             return Reading::Unknown;
-        if (key.toLower() == "minimize")
+        if (key.toLower() == lowerKey)
             return line.mid(equals + 1) == "true" ? Reading::On : Reading::Off;
     }
     return Reading::NoSetting;
@@ -58,11 +58,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const bool got = settingsfile::parseMinimize(bytes);
-    const Reading expected = reference(bytes);
+    const Reading expected = reference(bytes, "minimize");
     if (expected != Reading::Unknown)
         FUZZ_CHECK(got == (expected == Reading::On));
+    const Reading expectedKeep = reference(bytes, "keephistory");
+    if (expectedKeep != Reading::Unknown)
+        FUZZ_CHECK(settingsfile::parseKeepHistory(bytes) == (expectedKeep == Reading::On));
 
+    // Both settings come back as written, and the KeepHistory line stays out
+    // of the file while keeping is off.
     for (const bool minimize : {false, true}) {
+        for (const bool keep : {false, true}) {
+            const QByteArray written = settingsfile::serialize(minimize, keep);
+            FUZZ_CHECK(settingsfile::parseMinimize(written) == minimize);
+            FUZZ_CHECK(settingsfile::parseKeepHistory(written) == keep);
+            if (keep)
+                FUZZ_CHECK(settingsfile::parseKeepHistory(written + bytes));
+            FUZZ_CHECK(keep || written == settingsfile::serialize(minimize));
+        }
         const QByteArray written = settingsfile::serialize(minimize);
         FUZZ_CHECK(settingsfile::parseMinimize(written) == minimize);
         // The first deciding line wins, whatever follows it.

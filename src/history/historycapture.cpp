@@ -1,5 +1,7 @@
 #include "historycapture.h"
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -38,6 +40,20 @@ void HistoryCapture::stop()
 void HistoryCapture::restart()
 {
     m_lastSlot = -1;
+}
+
+void HistoryCapture::resumeWith(int entries)
+{
+    m_lastSlot = entries - 1;
+    const int shown = std::min(entries, int(SlotItems::count));
+    for (int k = 0; k < shown; ++k) {
+        m_slots.setEnabled(SlotItems::Menu::Popup, k, true);
+        m_slots.setEnabled(SlotItems::Menu::Main, k, true);
+    }
+    for (int k = 0; k < shown; ++k)
+        history::relabelSlot(m_pane, m_slots, k);
+    if (shown > 0)
+        history::copyCaptions(m_slots, shown - 1);
 }
 
 void HistoryCapture::clipChange()

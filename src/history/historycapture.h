@@ -32,6 +32,9 @@ public:
     void stop();
     // After Clear: the next capture is the first again.
     void restart();
+    // After the pane was filled with `entries` entries kept from an earlier
+    // run: the slots and the count as if they had been captured in order.
+    void resumeWith(int entries);
 
     // Captures since start-up or the last Clear.
     int captureCount() const { return m_lastSlot + 1; }

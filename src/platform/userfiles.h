@@ -10,6 +10,10 @@ namespace userfiles {
 // working folder.
 QString settingsFolder();
 
+// The file the history is kept in between runs when the user chose so; its
+// folder is not created here. Empty when the system names no data folder.
+QString keptHistoryPath();
+
 // The bytes of a text file the user saves, in the form this system's text
 // editors read without being told the encoding.
 QByteArray encodeText(const QString& text);

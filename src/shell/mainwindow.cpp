@@ -14,8 +14,10 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "controls/errorreport.h"
+#include "controls/linebreaks.h"
 #include "controls/plaintextpane.h"
 #include "controls/qtclipboard.h"
 #include "history/entryaddressing.h"
@@ -27,12 +29,15 @@
 #include "platform/systemclipboard.h"
 #include "platform/trayicon.h"
 #include "eventloopwatch.h"
+#include "findbar.h"
+#include "historykeeper.h"
 #include "historypopup.h"
 #include "hotkeygesture.h"
 #include "settingsfile.h"
 #include "slotactions.h"
 #include "textfile.h"
 #include "toolwindows.h"
+#include "platform/userfiles.h"
 
 // The debug lines of this category that the end-to-end tests wait for are
 // marked "test contract" where they are written: keep their wording.
@@ -92,6 +97,16 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
         m_historyPane->horizontalScrollBar()->setValue(0);
     };
 
+    // The keeper reads the document's own text, the one cheap read of it; the
+    // breaks become the pane's CR LF on the keeper's thread.
+    m_keeper = std::make_unique<HistoryKeeper>(
+        userfiles::keptHistoryPath(), [this] { return m_historyPane->document()->toRawText(); },
+        [](QString text) { return text.replace(QChar::ParagraphSeparator, linebreaks::crlf); });
+    m_keeper->writeFailed = [](const QString& path) {
+        guarded([&] { throw AppError::cannotCreateFile(path); });
+    };
+    restoreKeptHistory();
+
     m_clipboardNotifier = new ClipboardNotifier(this);
     m_trayIcon = new TrayIcon(this);
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
@@ -128,7 +143,15 @@ void MainWindow::buildPane()
     paneFont.setStyleStrategy(QFont::PreferNoShaping);
     m_historyPane->setFont(paneFont);
     m_historyPane->setContextMenuPolicy(Qt::CustomContextMenu);
-    setCentralWidget(m_historyPane);
+    m_findBar = new FindBar(m_historyPane);
+    auto* paneArea = new QWidget(this);
+    paneArea->setObjectName(QStringLiteral("paneArea"));
+    auto* column = new QVBoxLayout(paneArea);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_historyPane, 1);
+    column->addWidget(m_findBar);
+    setCentralWidget(paneArea);
     m_pane = std::make_unique<PlainTextPane>(m_historyPane, *m_clipboard);
     m_pane->setMaxLength(historyCapacity);
     m_pane->setLinesText(history::delimiter);
@@ -190,9 +213,12 @@ void MainWindow::buildMainMenu()
     m_minimizeOnStartAction = namedAction(QStringLiteral("起動した後最小化する"), "minimizeOnStartAction", this);
     m_minimizeOnStartAction->setCheckable(true);
     m_minimizeOnStartAction->setChecked(true);
+    m_keepHistoryAction = namedAction(QStringLiteral("履歴を終了後も保持する"), "keepHistoryAction", this);
+    m_keepHistoryAction->setCheckable(true);
+    m_keepHistoryAction->setChecked(false);
     specialMenu->addActions({m_showIncrementAction, m_showIndentAction});
     specialMenu->addSeparator();
-    specialMenu->addAction(m_minimizeOnStartAction);
+    specialMenu->addActions({m_minimizeOnStartAction, m_keepHistoryAction});
 
     m_sizeMenu = menuBar()->addMenu(QStringLiteral("サイズ(&I)"));
     m_sizeMenu->setObjectName(QStringLiteral("sizeMenu"));
@@ -218,6 +244,13 @@ void MainWindow::buildPaneMenu()
     m_paneMenu->addActions({m_cutAction, m_copyAction, m_pasteAction});
     m_paneMenu->addSeparator();
     m_paneMenu->addAction(m_selectAllAction);
+    m_findAction = namedAction(QStringLiteral("検索(&F)"), "findAction", this);
+    m_findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    m_findAction->setShortcutContext(Qt::WindowShortcut);
+    m_paneMenu->addSeparator();
+    m_paneMenu->addAction(m_findAction);
+    // The key works while the menu is closed.
+    addAction(m_findAction);
 }
 
 QFileDialog* MainWindow::saveDialog()
@@ -280,6 +313,11 @@ void MainWindow::connectHandlers()
     on(m_showIncrementAction, &QAction::triggered, [this] { showIncrementWindow(); });
     on(m_showIndentAction, &QAction::triggered, [this] { showIndentWindow(); });
     on(m_minimizeOnStartAction, &QAction::triggered, [this] { toggleMinimizeOnStart(); });
+    on(m_keepHistoryAction, &QAction::triggered, [this] { toggleKeepHistory(); });
+    on(m_findAction, &QAction::triggered, [this] { openFindBar(); });
+    // Every change of the history (a capture, an edit, Clear) is kept a
+    // while after the last one.
+    connect(m_historyPane, &QPlainTextEdit::textChanged, this, [this] { m_keeper->historyChanged(); });
     on(m_sizeMenu, &QMenu::aboutToShow, [this] { updateWindowItems(); });
     on(m_sendToTrayAction, &QAction::triggered, [this] { sendToTray(); });
     // Ctrl+S: the size menu's items are brought up to date first, and the
@@ -308,6 +346,34 @@ void MainWindow::connectHandlers()
 
 // ---- Startup ---------------------------------------------------------------
 
+void MainWindow::restoreKeptHistory()
+{
+    // Only the one setting, and at once: the kept history must be in the
+    // pane before the first capture, which may come before the settings are
+    // applied.
+    const settingsfile::LoadResult settings = settingsfile::load();
+    m_keepHistory = settings.status == settingsfile::LoadStatus::Loaded && settings.keepHistory;
+    m_keepHistoryAction->setChecked(m_keepHistory);
+    if (!m_keepHistory)
+        return;
+    const HistoryKeeper::LoadResult kept = m_keeper->load();
+    m_keeper->setEnabled(true);
+    m_keptHistoryUnreadable = kept.status == HistoryKeeper::LoadStatus::Unreadable;
+    if (kept.status != HistoryKeeper::LoadStatus::Loaded)
+        return;
+    m_pane->setLinesText(kept.text);
+    m_capture->resumeWith(HistoryKeeper::countEntries(kept.text, SlotItems::count + 1));
+    // The relabelling leaves an entry selected; the view starts at the newest.
+    m_pane->setSelStart(0);
+    m_pane->setSelLength(0);
+    m_historyPane->verticalScrollBar()->setValue(0);
+    m_historyPane->horizontalScrollBar()->setValue(0);
+    // Test contract: "kept history restored ... slot 1: <caption, percent-encoded>".
+    qCDebug(lcShell).noquote() << "kept history restored:" << m_pane->textLength() << "positions,"
+                               << captureCount() << "captures; slot 1:"
+                               << m_slots->caption(SlotItems::Menu::Popup, 0).toUtf8().toPercentEncoding(" ()&.");
+}
+
 void MainWindow::loadSettings()
 {
     const settingsfile::LoadResult settings = settingsfile::load();
@@ -323,6 +389,10 @@ void MainWindow::loadSettings()
     qCDebug(lcShell) << "first tick: window" << (m_windowShown ? "shown" : "in the tray");
     // Reported once the work is done, so that the gesture polls while the
     // message is shown.
+    if (m_keptHistoryUnreadable) {
+        m_keptHistoryUnreadable = false;
+        showStandardError(AppError::cannotOpenFile(m_keeper->path()).message());
+    }
     if (settings.status == settingsfile::LoadStatus::Unreadable)
         throw AppError::cannotOpenFile(settingsfile::fileName);
 }
@@ -348,6 +418,7 @@ void MainWindow::clearHistory()
     }
     m_capture->restart();
     m_pane->setLinesText(history::delimiter + QLatin1Char('\n'));
+    m_keeper->writeSoon();
     // Test contract: "cleared".
     qCDebug(lcShell) << "cleared";
     m_desktop.foreground().activate(m_previousForeground);
@@ -470,6 +541,26 @@ void MainWindow::toggleMinimizeOnStart()
     m_minimizeOnStartAction->setChecked(m_minimizeOnStart);
 }
 
+void MainWindow::toggleKeepHistory()
+{
+    m_keepHistory = !m_keepHistory;
+    m_keepHistoryAction->setChecked(m_keepHistory);
+    // Turned off, the kept copies go with the choice; turned on, the history
+    // as it stands is kept at once.
+    m_keeper->setEnabled(m_keepHistory);
+    if (m_keepHistory)
+        m_keeper->writeSoon();
+    // At once, not only at close: a crash right after keeps the choice.
+    settingsfile::save(m_minimizeOnStart, m_keepHistory);
+}
+
+void MainWindow::openFindBar()
+{
+    if (!isVisible())
+        bringToFront();
+    m_findBar->open();
+}
+
 void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
@@ -518,7 +609,8 @@ void MainWindow::shutDown()
     m_capture->stop();
     // The program ends even when the settings cannot be written: the error is
     // shown, and the last setting is lost rather than the way out.
-    guarded([this] { settingsfile::save(m_minimizeOnStart); });
+    guarded([this] { settingsfile::save(m_minimizeOnStart, m_keepHistory); });
+    guarded([this] { m_keeper->writeNow(); });
     if (m_incrementWindow)
         m_incrementWindow->reject();
     if (m_indentWindow)

@@ -14,6 +14,8 @@
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
 class ClipboardNotifier;
+class FindBar;
+class HistoryKeeper;
 class Desktop;
 class HistoryCapture;
 class HotkeyGesture;
@@ -52,6 +54,8 @@ public:
     SlotActions& slotItems() const { return *m_slots; }
     // Captures since start-up or the last Clear.
     int captureCount() const;
+    // What keeps the history between runs when the user chose so.
+    HistoryKeeper& keeper() const { return *m_keeper; }
 
     // Shows the window, from the tray if it is there, in front of every other
     // window and with the keyboard focus.
@@ -73,7 +77,9 @@ private:
     QFileDialog* saveDialog();
     QString askWithSaveDialog();
 
-    // Startup: the settings, about a second after start, then the gesture.
+    // Startup: the history kept from the last run, at once, before any
+    // capture; the settings, about a second after start, then the gesture.
+    void restoreKeptHistory();
     void loadSettings();
     // The history.
     void recall(int k);
@@ -89,6 +95,9 @@ private:
     void sendToTray();
     void restoreFromTray();
     void toggleMinimizeOnStart();
+    void toggleKeepHistory();
+    // The find bar under the pane.
+    void openFindBar();
     // Tool windows.
     void showIncrementWindow();
     void showIndentWindow();
@@ -105,8 +114,11 @@ private:
     std::unique_ptr<PlainTextPane> m_pane;
     std::unique_ptr<SlotActions> m_slots;
     std::unique_ptr<HistoryCapture> m_capture;
+    // Last: it reads the pane while it lives.
+    std::unique_ptr<HistoryKeeper> m_keeper;
 
     QPlainTextEdit* m_historyPane = nullptr;
+    FindBar* m_findBar = nullptr;
     QMenu* m_historyPopup = nullptr;
     QMenu* m_paneMenu = nullptr;
     QMenu* m_sizeMenu = nullptr;
@@ -125,6 +137,8 @@ private:
     QAction* m_showIncrementAction = nullptr;
     QAction* m_showIndentAction = nullptr;
     QAction* m_minimizeOnStartAction = nullptr;
+    QAction* m_keepHistoryAction = nullptr;
+    QAction* m_findAction = nullptr;
     QAction* m_sendToTrayAction = nullptr;
     QAction* m_cutAction = nullptr;
     QAction* m_copyAction = nullptr;
@@ -143,6 +157,10 @@ private:
 
     // The "起動した後最小化する" setting.
     bool m_minimizeOnStart = true;
+    // The "履歴を終了後も保持する" setting.
+    bool m_keepHistory = false;
+    // The kept file could not be read at start; reported with the settings.
+    bool m_keptHistoryUnreadable = false;
     // Shown (true) or in the tray (false), as the window's menu items see it;
     // false until the settings have decided.
     bool m_windowShown = false;

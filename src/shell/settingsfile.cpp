@@ -15,18 +15,27 @@ namespace settingsfile {
 
 namespace {
 
-// The value of the first Minimize line among the complete lines of `text`,
+const QLatin1String minimizeKey("Minimize");
+const QLatin1String keepHistoryKey("KeepHistory");
+
+// The value of the first line with `key` among the complete lines of `text`,
 // if there is one.
-std::optional<bool> firstMinimizeValue(const QString& text)
+std::optional<bool> firstValue(const QString& text, QLatin1String key)
 {
     for (const QString& line : linebreaks::splitLines(text)) {
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0)
             continue;
-        if (line.left(equals).compare(QLatin1String("Minimize"), Qt::CaseInsensitive) == 0)
+        if (line.left(equals).compare(key, Qt::CaseInsensitive) == 0)
             return line.mid(equals + 1) == QLatin1String("true");
     }
     return std::nullopt;
+}
+
+bool parseValue(const QByteArray& bytes, QLatin1String key)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    return firstValue(textfile::decode(nul < 0 ? bytes : bytes.left(nul)), key).value_or(false);
 }
 
 } // namespace
@@ -39,27 +48,36 @@ QString defaultPath()
 
 bool parseMinimize(const QByteArray& bytes)
 {
-    const qsizetype nul = bytes.indexOf('\0');
-    return firstMinimizeValue(textfile::decode(nul < 0 ? bytes : bytes.left(nul))).value_or(false);
+    return parseValue(bytes, minimizeKey);
 }
 
-QByteArray serialize(bool minimize)
+bool parseKeepHistory(const QByteArray& bytes)
 {
-    return minimize ? QByteArrayLiteral("Minimize=true\r\n") : QByteArrayLiteral("Minimize=false\r\n");
+    return parseValue(bytes, keepHistoryKey);
+}
+
+QByteArray serialize(bool minimize, bool keepHistory)
+{
+    QByteArray bytes = minimize ? QByteArrayLiteral("Minimize=true\r\n") : QByteArrayLiteral("Minimize=false\r\n");
+    if (keepHistory)
+        bytes += QByteArrayLiteral("KeepHistory=true\r\n");
+    return bytes;
 }
 
 LoadResult load(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return {LoadStatus::Missing, false};
+        return {LoadStatus::Missing, false, false};
     QFile file(path);
     if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        return {LoadStatus::Unreadable, false};
+        return {LoadStatus::Unreadable, false, false};
 
     // Read only as far as the answer: up to the first NUL, or up to the
-    // first complete Minimize line, so that a huge file costs no more than
-    // its start.
+    // first complete line of each setting, so that a huge file costs no more
+    // than its start.
+    std::optional<bool> minimize;
+    std::optional<bool> keepHistory;
     constexpr qint64 chunk = 64 * 1024;
     QByteArray pending; // read, not yet looked at: the start of an unfinished line
     bool atEnd = false;
@@ -67,7 +85,7 @@ LoadResult load(const QString& path)
         const QByteArray more = file.read(chunk);
         if (more.isEmpty()) {
             if (file.error() != QFileDevice::NoError)
-                return {LoadStatus::Unreadable, false};
+                return {LoadStatus::Unreadable, false, false};
             atEnd = true;
         }
         pending += more;
@@ -82,16 +100,26 @@ LoadResult load(const QString& path)
             atEnd ? pending.size() : std::max(pending.lastIndexOf('\n'), pending.lastIndexOf('\r'));
         if (lastBreak < 0)
             continue;
-        if (const auto found = firstMinimizeValue(textfile::decode(pending.left(lastBreak))))
-            return {LoadStatus::Loaded, *found};
+        const QString complete = textfile::decode(pending.left(lastBreak));
+        if (!minimize)
+            minimize = firstValue(complete, minimizeKey);
+        if (!keepHistory)
+            keepHistory = firstValue(complete, keepHistoryKey);
+        if (minimize && keepHistory)
+            break;
         pending.remove(0, lastBreak);
     }
-    return {LoadStatus::Loaded, false};
+    return {LoadStatus::Loaded, minimize.value_or(false), keepHistory.value_or(false)};
 }
 
 void save(bool minimize, const QString& path)
 {
     textfile::writeWhole(path, serialize(minimize));
+}
+
+void save(bool minimize, bool keepHistory, const QString& path)
+{
+    textfile::writeWhole(path, serialize(minimize, keepHistory));
 }
 
 } // namespace settingsfile

@@ -4,7 +4,8 @@
 #include <QString>
 
 // The settings file "Snipperhold.ini": one line "Minimize=true" or
-// "Minimize=false", in the folder the platform keeps it in (see defaultPath).
+// "Minimize=false", then "KeepHistory=true" when the history is kept after
+// exit, in the folder the platform keeps it in (see defaultPath).
 namespace settingsfile {
 
 inline const QString fileName = QStringLiteral("Snipperhold.ini");
@@ -17,18 +18,23 @@ QString defaultPath();
 // "=" is "Minimize" in any letter case gives the value, which turns the
 // setting on only when it is exactly "true".
 bool parseMinimize(const QByteArray& bytes);
+// The same rules for the first line whose key is "KeepHistory".
+bool parseKeepHistory(const QByteArray& bytes);
 
-// The bytes written for the setting.
-QByteArray serialize(bool minimize);
+// The bytes written for the settings: the KeepHistory line only when it is
+// on, so that the file stays as before while keeping is off.
+QByteArray serialize(bool minimize, bool keepHistory = false);
 
 enum class LoadStatus { Loaded, Missing, Unreadable };
 struct LoadResult {
     LoadStatus status;
-    bool minimize; // meaningful when Loaded
+    bool minimize;    // meaningful when Loaded
+    bool keepHistory; // meaningful when Loaded
 };
 LoadResult load(const QString& path = defaultPath());
 
 // Writes the file whole or not at all; throws AppError when it cannot.
 void save(bool minimize, const QString& path = defaultPath());
+void save(bool minimize, bool keepHistory, const QString& path = defaultPath());
 
 } // namespace settingsfile

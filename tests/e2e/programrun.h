@@ -21,6 +21,11 @@ public:
     ~ProgramRun() { kill(); }
 
     QString folder() const { return m_dir.path(); }
+    // Where the program runs (its settings file) and where it keeps its data
+    // ($XDG_DATA_HOME): folders of this run's own unless set before start(),
+    // as a test that starts the program again in the same place does.
+    QString workingFolder;
+    QString dataHome;
     QString file(const QString& name) const { return m_dir.filePath(name); }
 
     bool start()
@@ -29,8 +34,10 @@ public:
         env.insert("QT_LOGGING_RULES",
                    "snipperhold.*.debug=true");
         env.insert("LANG", "C.UTF-8");
+        // Never the user's own data folder.
+        env.insert("XDG_DATA_HOME", dataHome.isEmpty() ? m_dir.filePath("data") : dataHome);
         m_process.setProcessEnvironment(env);
-        m_process.setWorkingDirectory(m_dir.path());
+        m_process.setWorkingDirectory(workingFolder.isEmpty() ? m_dir.path() : workingFolder);
         // The log goes to a file, so a test that does not read it for a while
         // never leaves the program blocked on a full pipe.
         m_process.setStandardErrorFile(m_dir.filePath("stderr.log"));

@@ -585,6 +585,77 @@ private slots:
         QCOMPARE(app->exitCode(), 0);
         QCOMPARE(readFile(app->file("Snipperhold.ini")), QByteArray("Minimize=false\r\n"));
     }
+    // Keeping on: the copies survive a kill -9 (once the kept file has been
+    // written), and after the next start the popup recalls them at once.
+    void keptHistoryComesBackAfterAKill()
+    {
+        QTemporaryDir place;
+        const QString data = place.filePath("data");
+        const QString kept = data + "/snipperhold/history.txt";
+        QVERIFY(writeFile(place.filePath("Snipperhold.ini"), "Minimize=true\r\nKeepHistory=true\r\n"));
+        app = std::make_unique<ProgramRun>(*x);
+        app->workingFolder = place.path();
+        app->dataHome = data;
+        QVERIFY(app->start());
+        QVERIFY(app->waitForLog("first tick", 0, 8000) >= 0);
+        for (const QByteArray& text : {QByteArray("alpha"), QByteArray("beta"), QByteArray("R&D")})
+            copyElsewhere(text);
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(kept).startsWith("-^&-^\r\nR&D\r\n"), 8000);
+        QCOMPARE(readFile(kept), "-^&-^\r\nR&D\r\n-^&-^\r\nbeta\r\n-^&-^\r\nalpha\r\n-^&-^\r\n");
+        QCOMPARE(QFile::permissions(kept) & 0x0077, QFileDevice::Permissions()); // no group, no others
+        app->killHard();
+
+        app = std::make_unique<ProgramRun>(*x);
+        app->workingFolder = place.path();
+        app->dataHome = data;
+        QVERIFY(app->start());
+        const int restored = app->waitForLog("kept history restored", 0, 8000);
+        QVERIFY2(restored >= 0, qPrintable(app->lines().join('\n')));
+        const QString line = app->lines().at(restored);
+        QVERIFY2(line.contains("3 captures"), qPrintable(line));
+        QCOMPARE(QByteArray::fromPercentEncoding(line.mid(line.indexOf("slot 1: ") + 8).toUtf8()), "R&D(&0)");
+        QVERIFY(app->waitForLog("first tick", 0, 8000) >= 0);
+        openPopupAt(300, 300);
+        x->screenshot(QDir::temp().filePath("snipperhold-kept-popup.png"));
+        const int from = app->lineCount();
+        QVERIFY(xdotool({"key", "2"}));
+        QVERIFY(app->waitForLog("recall of entry 2", from) >= 0);
+        QTRY_COMPARE(x->clipboard(), QByteArray("alpha"));
+    }
+
+    // Among 1,000 kept entries, Ctrl+F and a typed word find the one entry
+    // that holds it; Esc gives the pane the focus, and Ctrl+C copies the match.
+    void findBarFindsAWordAmongAThousandEntries()
+    {
+        QTemporaryDir place;
+        QByteArray text;
+        for (int k = 1000; k >= 1; --k)
+            text += "-^&-^\r\n" + (k == 137 ? QByteArray("the Needle entry") : "entry " + QByteArray::number(k)) + "\r\n";
+        text += "-^&-^\r\n";
+        QVERIFY(QDir().mkpath(place.filePath("data/snipperhold")));
+        QVERIFY(writeFile(place.filePath("data/snipperhold/history.txt"), text));
+        QVERIFY(writeFile(place.filePath("Snipperhold.ini"), "Minimize=false\r\nKeepHistory=true\r\n"));
+        app = std::make_unique<ProgramRun>(*x);
+        app->workingFolder = place.path();
+        app->dataHome = place.filePath("data");
+        QVERIFY(app->start());
+        QVERIFY(app->waitForLog("kept history restored", 0, 8000) >= 0);
+        QVERIFY(app->waitForLog("first tick", 0, 8000) >= 0);
+        const QString window = app->mainWindow(true);
+        QVERIFY(!window.isEmpty());
+        QVERIFY(xdotool({"windowfocus", "--sync", window}));
+        QVERIFY(xdotool({"key", "ctrl+f"}));
+        QTest::qWait(200);
+        QVERIFY(xdotool({"type", "needle"}));
+        QVERIFY(xdotool({"key", "Return"}));
+        QTest::qWait(300);
+        x->screenshot(QDir::temp().filePath("snipperhold-find-bar.png"));
+        QVERIFY(xdotool({"key", "Escape"}));
+        const int from = app->lineCount();
+        QVERIFY(xdotool({"key", "ctrl+c"}));
+        QVERIFY2(app->waitForLog("captured", from) >= 0, qPrintable(app->lines().mid(from).join('\n')));
+        QTRY_COMPARE(x->clipboard(), QByteArray("Needle"));
+    }
 };
 
 QTEST_GUILESS_MAIN(EndToEnd)

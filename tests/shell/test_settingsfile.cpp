@@ -86,6 +86,75 @@ private slots:
         QCOMPARE(result.minimize, settingsfile::parseMinimize(bytes));
     }
 
+    // KeepHistory follows the same rules as Minimize, each key on its own.
+    void parseReadsEachKeyOnItsOwn_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("minimize");
+        QTest::addColumn<bool>("keepHistory");
+        QTest::newRow("as written, both on") << QByteArray("Minimize=true\r\nKeepHistory=true\r\n") << true << true;
+        QTest::newRow("as written, keeping off") << QByteArray("Minimize=true\r\n") << true << false;
+        QTest::newRow("keeping first") << QByteArray("KeepHistory=true\nMinimize=false") << false << true;
+        QTest::newRow("key in any case") << QByteArray("kEEPhISTORY=true") << false << true;
+        QTest::newRow("value compared exactly") << QByteArray("KeepHistory=TRUE\r\n") << false << false;
+        QTest::newRow("first of two counts") << QByteArray("KeepHistory=false\rKeepHistory=true") << false << false;
+        QTest::newRow("space before =") << QByteArray("KeepHistory =true") << false << false;
+        QTest::newRow("after the NUL") << QByteArray("Minimize=true\0KeepHistory=true", 31) << true << false;
+        QTest::newRow("unknown lines around") << QByteArray("x=1\r\nKeepHistory=true\r\ny=2") << false << true;
+    }
+    void parseReadsEachKeyOnItsOwn()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, minimize);
+        QFETCH(bool, keepHistory);
+        QCOMPARE(settingsfile::parseMinimize(bytes), minimize);
+        QCOMPARE(settingsfile::parseKeepHistory(bytes), keepHistory);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Snipperhold.ini");
+        QVERIFY(writeFile(path, bytes));
+        const settingsfile::LoadResult result = settingsfile::load(path);
+        QCOMPARE(result.minimize, minimize);
+        QCOMPARE(result.keepHistory, keepHistory);
+    }
+
+    // The KeepHistory line is written only when on: with keeping off the
+    // file is what it always was.
+    void writesKeepHistoryOnlyWhenOn_data()
+    {
+        QTest::addColumn<bool>("minimize");
+        QTest::addColumn<bool>("keepHistory");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("neither") << false << false << QByteArray("Minimize=false\r\n");
+        QTest::newRow("minimize") << true << false << QByteArray("Minimize=true\r\n");
+        QTest::newRow("keep") << false << true << QByteArray("Minimize=false\r\nKeepHistory=true\r\n");
+        QTest::newRow("both") << true << true << QByteArray("Minimize=true\r\nKeepHistory=true\r\n");
+    }
+    void writesKeepHistoryOnlyWhenOn()
+    {
+        QFETCH(bool, minimize);
+        QFETCH(bool, keepHistory);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Snipperhold.ini");
+        settingsfile::save(minimize, keepHistory, path);
+        QCOMPARE(readFile(path), bytes);
+        const settingsfile::LoadResult result = settingsfile::load(path);
+        QCOMPARE(result.minimize, minimize);
+        QCOMPARE(result.keepHistory, keepHistory);
+    }
+
+    // The Minimize line far into the file, KeepHistory before it: the
+    // reading in pieces goes on until both are known.
+    void loadFindsBothKeysAcrossPieces()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Snipperhold.ini");
+        QVERIFY(writeFile(path, "KeepHistory=true\r\n" + QByteArray(100000, 'f') + "\r\nMinimize=true\r\n"));
+        const settingsfile::LoadResult result = settingsfile::load(path);
+        QVERIFY(result.minimize);
+        QVERIFY(result.keepHistory);
+    }
+
     void loadTellsMissingFromUnreadable()
     {
         QTemporaryDir dir;

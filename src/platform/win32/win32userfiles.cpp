@@ -23,6 +23,16 @@ QString settingsFolder()
     return QDir::toNativeSeparators(folder);
 }
 
+QString keptHistoryPath()
+{
+    // %LOCALAPPDATA%\Snipperhold\history.txt, beside the settings: the
+    // copies of one user on one machine.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return {};
+    return QDir::toNativeSeparators(base + QStringLiteral("/Snipperhold/history.txt"));
+}
+
 QByteArray encodeText(const QString& text)
 {
     // UTF-8 with a byte-order mark: the ANSI code page would turn every

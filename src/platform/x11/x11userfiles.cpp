@@ -1,5 +1,6 @@
 #include "platform/userfiles.h"
 
+#include <QStandardPaths>
 #include <QStringEncoder>
 
 namespace userfiles {
@@ -9,6 +10,15 @@ QString settingsFolder()
     // The process's working folder, as a start from a desktop entry or a
     // shell gives it.
     return {};
+}
+
+QString keptHistoryPath()
+{
+    // $XDG_DATA_HOME/snipperhold, ~/.local/share/snipperhold by default.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return {};
+    return base + QStringLiteral("/snipperhold/history.txt");
 }
 
 QByteArray encodeText(const QString& text)

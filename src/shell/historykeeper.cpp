@@ -1,0 +1,188 @@
+#include "historykeeper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include "controls/apperror.h"
+#include "history/entryaddressing.h"
+#include "textfile.h"
+
+Q_LOGGING_CATEGORY(lcKeeper, "snipperhold.keeper", QtInfoMsg)
+
+HistoryKeeper::HistoryKeeper(QString path, std::function<QString()> readText,
+                             std::function<QString(QString)> finishText, QObject* parent)
+    : QObject(parent), m_path(std::move(path)), m_readText(std::move(readText)),
+      m_finishText(finishText ? std::move(finishText) : [](QString text) { return text; })
+{
+    m_quiet = new QTimer(this);
+    m_quiet->setObjectName(QStringLiteral("keeperQuiet"));
+    m_quiet->setSingleShot(true);
+    connect(m_quiet, &QTimer::timeout, this, [this] { writeSoon(); });
+    m_writer = std::thread([this] { work(); });
+}
+
+HistoryKeeper::~HistoryKeeper()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_wake.notify_all();
+    m_writer.join();
+}
+
+void HistoryKeeper::setEnabled(bool on)
+{
+    if (on == m_enabled)
+        return;
+    m_enabled = on;
+    m_quiet->stop();
+    if (!on && !m_path.isEmpty()) {
+        m_leftAlone = false;
+        post({true, {}});
+    }
+}
+
+HistoryKeeper::LoadResult HistoryKeeper::load()
+{
+    const QFileInfo info(m_path);
+    if (m_path.isEmpty() || (!info.exists() && !info.isSymLink()))
+        return {LoadStatus::Missing, {}};
+    QFile file(m_path);
+    QByteArray bytes;
+    if (!info.isDir() && file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError) {
+            // A byte-order mark says UTF-8 whatever the system's encoding.
+            static const QByteArray utf8Mark("\xEF\xBB\xBF");
+            if (bytes.startsWith(utf8Mark))
+                return {LoadStatus::Loaded, QStringDecoder(QStringDecoder::Utf8).decode(bytes.mid(3))};
+            return {LoadStatus::Loaded, textfile::decode(bytes)};
+        }
+    }
+    m_leftAlone = true;
+    return {LoadStatus::Unreadable, {}};
+}
+
+void HistoryKeeper::historyChanged()
+{
+    m_leftAlone = false;
+    if (!mayWrite())
+        return;
+    if (!m_quiet->isActive())
+        m_firstPendingChange.start();
+    const qint64 waited = m_firstPendingChange.elapsed();
+    m_quiet->start(int(std::max<qint64>(0, std::min<qint64>(quietMs, longestWaitMs - waited))));
+}
+
+void HistoryKeeper::writeSoon()
+{
+    m_quiet->stop();
+    if (mayWrite())
+        post({false, m_readText()});
+}
+
+void HistoryKeeper::writeNow()
+{
+    m_quiet->stop();
+    if (!mayWrite())
+        return;
+    const QString text = m_readText();
+    {
+        // A write under way lands first; one still waiting is older than this.
+        std::unique_lock lock(m_mutex);
+        m_pending.reset();
+        m_idle.wait(lock, [this] { return !m_busy; });
+    }
+    writeFile(m_path, m_finishText(text));
+}
+
+void HistoryKeeper::waitForWrites()
+{
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return !m_busy && !m_pending; });
+}
+
+void HistoryKeeper::post(Job job)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending = std::move(job);
+    }
+    m_wake.notify_one();
+}
+
+void HistoryKeeper::work()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_quit || m_pending; });
+        if (!m_pending)
+            return; // quitting with nothing left to do
+        Job job = std::move(*m_pending);
+        m_pending.reset();
+        m_busy = true;
+        lock.unlock();
+        bool failed = false;
+        if (job.remove) {
+            failed = QFileInfo::exists(m_path) && !QFile::remove(m_path);
+        } else {
+            try {
+                writeFile(m_path, m_finishText(std::move(job.text)));
+            } catch (const AppError&) {
+                failed = true;
+            }
+        }
+        const bool newFailure = failed && !m_failing;
+        m_failing = failed;
+        if (newFailure) {
+            qCWarning(lcKeeper) << "cannot" << (job.remove ? "remove" : "write") << m_path;
+            QMetaObject::invokeMethod(this, [this] {
+                if (writeFailed)
+                    writeFailed(m_path);
+            }, Qt::QueuedConnection);
+        }
+        lock.lock();
+        m_busy = false;
+        m_idle.notify_all();
+    }
+}
+
+int HistoryKeeper::countEntries(const QString& text, int most)
+{
+    // As the slots find them: delimiter after delimiter, each search starting
+    // a little into the one found before.
+    int delimiters = 0;
+    qsizetype at = text.indexOf(history::delimiter);
+    while (at >= 0 && delimiters <= most) {
+        ++delimiters;
+        at = text.indexOf(history::delimiter, at + history::stepIntoDelimiter);
+    }
+    return std::min(std::max(delimiters - 1, 0), most);
+}
+
+QByteArray HistoryKeeper::fileBytes(QString paneText)
+{
+    if (!paneText.isEmpty() && !paneText.endsWith(QLatin1Char('\n')))
+        paneText += QStringLiteral("\r\n");
+    return textfile::encode(paneText);
+}
+
+void HistoryKeeper::writeFile(const QString& path, const QString& paneText)
+{
+    const QByteArray bytes = fileBytes(paneText);
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw AppError::cannotCreateFile(path);
+    QSaveFile file(path);
+    // Owner only from the start, before any of the user's copies is in it.
+    if (!file.open(QIODevice::WriteOnly)
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(bytes) != bytes.size() || !file.commit())
+        throw AppError::cannotCreateFile(path);
+}

@@ -1,0 +1,126 @@
+// The find bar over a pane: steps from the cursor, wrapping, the letter-case
+// rule, and its keys.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "shell/findbar.h"
+
+class FindBarTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QWidget> window;
+    QPlainTextEdit* pane = nullptr;
+    FindBar* bar = nullptr;
+
+    QLineEdit* field() { return bar->findChild<QLineEdit*>(QStringLiteral("findField")); }
+    void placeCursor(int position)
+    {
+        QTextCursor cursor(pane->document());
+        cursor.setPosition(position);
+        pane->setTextCursor(cursor);
+    }
+
+private slots:
+    void init()
+    {
+        window = std::make_unique<QWidget>();
+        pane = new QPlainTextEdit(window.get());
+        bar = new FindBar(pane, window.get());
+        auto* column = new QVBoxLayout(window.get());
+        column->addWidget(pane);
+        column->addWidget(bar);
+        // Positions:   0         1         2         3
+        //              0123456789012345678901234567890123456
+        pane->setPlainText("apple\nApple pie\nbanana APPLE\ncherry");
+        window->show();
+    }
+    void cleanup() { window.reset(); }
+
+    void stepsFromTheCursor_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<int>("foundAt"); // -1: none
+        QTest::addColumn<QString>("note");
+        QTest::newRow("next, ignoring case") << "apple" << 1 << false << 6 << "";
+        QTest::newRow("next from the start") << "apple" << 0 << false << 0 << "";
+        QTest::newRow("next after the last wraps") << "apple" << 30 << false << 0 << FindBar::wrappedForward;
+        QTest::newRow("upper case means exactly") << "Apple" << 7 << false << 6 << FindBar::wrappedForward;
+        QTest::newRow("all upper case") << "APPLE" << 0 << false << 23 << "";
+        QTest::newRow("previous") << "apple" << 20 << true << 6 << "";
+        QTest::newRow("previous before the first wraps") << "pie" << 3 << true << 12 << FindBar::wrappedBackward;
+        QTest::newRow("not found") << "grape" << 0 << false << -1 << FindBar::notFound;
+        QTest::newRow("not found, case") << "CHERRY" << 0 << true << -1 << FindBar::notFound;
+        QTest::newRow("across no line break") << "pie\nbanana" << 0 << false << -1 << FindBar::notFound;
+    }
+    void stepsFromTheCursor()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, cursor);
+        QFETCH(bool, backward);
+        QFETCH(int, foundAt);
+        QFETCH(QString, note);
+        bar->open();
+        field()->setText(what);
+        placeCursor(cursor);
+        QCOMPARE(backward ? bar->findPrevious() : bar->findNext(), foundAt >= 0);
+        QCOMPARE(bar->note(), note);
+        if (foundAt >= 0) {
+            QCOMPARE(pane->textCursor().selectionStart(), foundAt);
+            QCOMPARE(pane->textCursor().selectedText(), pane->toPlainText().mid(foundAt, what.size()));
+        } else {
+            QCOMPARE(pane->textCursor().position(), cursor);
+        }
+    }
+
+    // A character whose lower case is longer (İ) before the match: the
+    // position found is still the match's own.
+    void positionsHoldWhereLowerCaseGrows()
+    {
+        pane->setPlainText(QStringLiteral("\u0130stanbul apple"));
+        field()->setText("apple");
+        placeCursor(0);
+        QVERIFY(bar->findNext());
+        QCOMPARE(pane->textCursor().selectionStart(), 9);
+        QCOMPARE(pane->textCursor().selectedText(), "apple");
+    }
+
+    // Enter steps forward, Shift+Enter back, each from the last match; Esc
+    // closes the bar and gives the focus back to the pane.
+    void keysOfTheField()
+    {
+        bar->open();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(window->focusWidget(), field());
+        QTest::keyClicks(field(), "apple");
+        placeCursor(0);
+        QList<int> starts;
+        for (int k = 0; k < 4; ++k) {
+            QTest::keyClick(field(), Qt::Key_Return);
+            starts << pane->textCursor().selectionStart();
+        }
+        QCOMPARE(starts, (QList<int>{0, 6, 23, 0}));
+        QCOMPARE(bar->note(), FindBar::wrappedForward);
+        QTest::keyClick(field(), Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(pane->textCursor().selectionStart(), 23);
+        QCOMPARE(bar->note(), FindBar::wrappedBackward);
+        QTest::keyClick(field(), Qt::Key_Enter, Qt::ShiftModifier);
+        QCOMPARE(pane->textCursor().selectionStart(), 6);
+        QCOMPARE(bar->note(), QString());
+
+        QTest::keyClick(field(), Qt::Key_Escape);
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(window->focusWidget(), pane);
+        // The match stays selected for a copy.
+        QCOMPARE(pane->textCursor().selectedText(), "Apple");
+    }
+};
+
+QTEST_MAIN(FindBarTest)
+
+#include "test_findbar.moc"

@@ -1,0 +1,234 @@
+// The main window keeping its history between runs: the setting, the kept
+// file through captures, Clear and close, and a start that restores the pane
+// and the slots.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "controls/plaintextpane.h"
+#include "history/slotitems.h"
+#include "shell/findbar.h"
+#include "shell/historykeeper.h"
+#include "shell/mainwindow.h"
+#include "shell/settingsfile.h"
+#include "shell/slotactions.h"
+#include "shell/textfile.h"
+#include "support/errorreports.h"
+#include "support/scripteddesktop.h"
+#include "support/testfiles.h"
+#include "support/windowactions.h"
+
+using testfiles::readFile;
+using testfiles::writeFile;
+
+namespace {
+
+// What the slots show: each slot's caption and state in both menus.
+struct SlotView {
+    QStringList popup;
+    QStringList main;
+    QList<bool> enabled;
+    bool operator==(const SlotView&) const = default;
+};
+
+} // namespace
+
+class KeepHistoryTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ScriptedDesktop> desktop;
+    std::unique_ptr<MainWindow> form;
+
+    void start()
+    {
+        desktop = std::make_unique<ScriptedDesktop>();
+        form = std::make_unique<MainWindow>(*desktop);
+        form->endApplication = [] {};
+        form->show();
+    }
+    // Closes the window as the program's end does; the kept file is written.
+    void stop()
+    {
+        form->close();
+        form.reset();
+        desktop.reset();
+    }
+    void copyFromOtherApplication(const QString& text)
+    {
+        const int before = form->captureCount();
+        QGuiApplication::clipboard()->setText(text);
+        QTRY_COMPARE(form->captureCount(), before + 1);
+    }
+    QString keptPath() { return form->keeper().path(); }
+    SlotView slotView()
+    {
+        SlotView view;
+        for (int k = 0; k < SlotItems::count; ++k) {
+            view.popup << form->slotItems().caption(SlotItems::Menu::Popup, k);
+            view.main << form->slotItems().caption(SlotItems::Menu::Main, k);
+            view.enabled << (form->slotItems().isEnabled(SlotItems::Menu::Popup, k)
+                             && form->slotItems().isEnabled(SlotItems::Menu::Main, k));
+        }
+        return view;
+    }
+    void runFirstTick()
+    {
+        auto* timer = form->findChild<QTimer*>(QStringLiteral("startupTimer"));
+        timer->stop();
+        emit timer->timeout({});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The data folder of the tests, never the user's.
+        QStandardPaths::setTestModeEnabled(true);
+    }
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(dir->path()));
+        start();
+    }
+    void cleanup()
+    {
+        if (form) {
+            const QString kept = keptPath();
+            stop();
+            QFile::remove(kept);
+            QDir().rmdir(QFileInfo(kept).absolutePath());
+        }
+        QFile::remove(settingsfile::defaultPath());
+        QDir::setCurrent(QDir::tempPath());
+        dir.reset();
+    }
+
+    // The item sits below 起動した後最小化する, off; each turn writes the
+    // settings file at once, and turning it off removes the kept file.
+    void theSettingIsWrittenAtOnce()
+    {
+        auto* special = form->findChild<QMenu*>(QStringLiteral("specialMenu"));
+        const QList<QAction*> items = special->actions();
+        const qsizetype minimize = items.indexOf(actionNamed(form.get(), "minimizeOnStartAction"));
+        QCOMPARE(items.at(minimize + 1)->text(), "履歴を終了後も保持する");
+        QVERIFY(items.at(minimize + 1)->isCheckable());
+        QVERIFY(!items.at(minimize + 1)->isChecked());
+
+        triggerAction(form.get(), "keepHistoryAction");
+        QVERIFY(actionNamed(form.get(), "keepHistoryAction")->isChecked());
+        QCOMPARE(readFile(settingsfile::defaultPath()), "Minimize=true\r\nKeepHistory=true\r\n");
+        form->keeper().waitForWrites();
+        QCOMPARE(readFile(keptPath()), textfile::encode("-^&-^\r\n"));
+
+        triggerAction(form.get(), "keepHistoryAction");
+        QCOMPARE(readFile(settingsfile::defaultPath()), "Minimize=true\r\n");
+        form->keeper().waitForWrites();
+        QVERIFY(!QFile::exists(keptPath()));
+
+        // Off, the close writes the file as it always was, and keeps nothing.
+        copyFromOtherApplication("secret of an earlier day");
+        const QString kept = keptPath();
+        stop();
+        QCOMPARE(readFile(settingsfile::defaultPath()), "Minimize=true\r\n");
+        QVERIFY(!QFile::exists(kept));
+    }
+
+    // After a restart the pane, the slots and the count are those of the
+    // captures that made them; a recall works at once and a new capture
+    // carries on from them.
+    void aRestartRestoresThePaneAndTheSlots_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::newRow("none") << 0;
+        QTest::newRow("three") << 3;
+        QTest::newRow("ten") << 10;
+        QTest::newRow("twelve") << 12;
+    }
+    void aRestartRestoresThePaneAndTheSlots()
+    {
+        QFETCH(int, copies);
+        triggerAction(form.get(), "keepHistoryAction");
+        for (int k = 0; k < copies; ++k)
+            copyFromOtherApplication(QStringLiteral("entry %1 with a label longer than twenty").arg(k));
+        const QString text = form->pane().text();
+        const SlotView before = slotView();
+        const int count = form->captureCount();
+        stop();
+
+        start();
+        QCOMPARE(form->pane().text(), text);
+        QCOMPARE(slotView(), before);
+        QCOMPARE(form->captureCount(), copies > 10 ? 11 : count);
+        QVERIFY(actionNamed(form.get(), "keepHistoryAction")->isChecked());
+        if (copies > 0) {
+            triggerAction(form.get(), "menuSlot0");
+            QCOMPARE(QGuiApplication::clipboard()->text(),
+                     QStringLiteral("entry %1 with a label longer than twenty").arg(copies - 1));
+        }
+        copyFromOtherApplication("one more");
+        QCOMPARE(form->slotItems().caption(SlotItems::Menu::Popup, 0), "one more(&0)");
+        if (copies > 0 && copies < 10)
+            QVERIFY(form->slotItems().isEnabled(SlotItems::Menu::Popup, copies));
+    }
+
+    // Clear empties the kept file at once, to the start-up pane.
+    void clearEmptiesTheKeptFile()
+    {
+        triggerAction(form.get(), "keepHistoryAction");
+        copyFromOtherApplication("to be cleared");
+        triggerAction(form.get(), "clearAction");
+        form->keeper().waitForWrites();
+        QCOMPARE(readFile(keptPath()), textfile::encode("-^&-^\r\n"));
+    }
+
+    // A kept file that cannot be read: reported once with the settings, the
+    // program starts empty and leaves the file until the history changes.
+    void anUnreadableKeptFileIsReportedOnceAndLeft()
+    {
+        triggerAction(form.get(), "keepHistoryAction");
+        const QString kept = keptPath();
+        stop();
+        QVERIFY(QFile::remove(kept));
+        QVERIFY(QDir().mkpath(kept)); // a folder where the file should be
+
+        ErrorReports reports;
+        start();
+        QCOMPARE(form->pane().text(), "-^&-^\r\n");
+        QCOMPARE(form->captureCount(), 0);
+        runFirstTick();
+        QCOMPARE(reports.texts(), QStringList{standardErrorText("ファイル " + kept + " は開けません")});
+        stop();
+        QVERIFY(QFileInfo(kept).isDir());
+        QCOMPARE(reports.shown.size(), 1);
+        QVERIFY(QDir().rmdir(kept));
+        start();
+    }
+
+    // Ctrl+F and the pane's 検索(&F) open the find bar under the pane.
+    void theFindBarOpensFromTheKeyAndTheMenu()
+    {
+        auto* bar = form->findChild<FindBar*>(QStringLiteral("findBar"));
+        QVERIFY(bar && !bar->isVisible());
+        QAction* find = actionNamed(form.get(), "findAction");
+        QCOMPARE(find->text(), "検索(&F)");
+        QCOMPARE(find->shortcut(), QKeySequence("Ctrl+F"));
+        QVERIFY(form->findChild<QMenu*>(QStringLiteral("paneMenu"))->actions().contains(find));
+        QVERIFY(form->actions().contains(find));
+        find->trigger();
+        QVERIFY(bar->isVisible());
+        auto* pane = form->findChild<QPlainTextEdit*>(QStringLiteral("historyPane"));
+        QVERIFY(bar->geometry().top() >= pane->geometry().bottom());
+    }
+};
+
+QTEST_MAIN(KeepHistoryTest)
+
+#include "test_keephistory.moc"
