@@ -88,16 +88,19 @@ LoadResult load(const QString& path)
                 return {LoadStatus::Unreadable, false, false};
             atEnd = true;
         }
-        pending += more;
-        const qsizetype nul = pending.indexOf('\0');
-        if (nul >= 0) {
-            pending.truncate(nul);
+        // Only the new piece is searched, for the NUL and for the last break:
+        // a line longer than a piece would otherwise be searched again with
+        // every piece that extends it.
+        const qsizetype nul = more.indexOf('\0');
+        const QByteArray added = nul >= 0 ? more.left(nul) : more;
+        if (nul >= 0)
             atEnd = true;
-        }
+        const qsizetype addedAt = pending.size();
+        pending += added;
         // Complete lines end before the last break; a CR there may still get
         // its LF with the next read, which only adds an empty line.
-        const qsizetype lastBreak =
-            atEnd ? pending.size() : std::max(pending.lastIndexOf('\n'), pending.lastIndexOf('\r'));
+        const qsizetype breakInAdded = std::max(added.lastIndexOf('\n'), added.lastIndexOf('\r'));
+        const qsizetype lastBreak = atEnd ? pending.size() : (breakInAdded < 0 ? -1 : addedAt + breakInAdded);
         if (lastBreak < 0)
             continue;
         const QString complete = textfile::decode(pending.left(lastBreak));

@@ -210,9 +210,8 @@ private slots:
     void recallFromPaneWithoutDelimiterCopiesNothing()
     {
         copyFromOtherApplication("A");
+        copyFromOtherApplication("kept");
         form->pane().setText("user removed everything");
-        QGuiApplication::clipboard()->setText("kept");
-        QTest::qWait(20);
         const int count = form->captureCount();
         noteForeground(0x42);
         triggerAction(form.get(), "popupSlot0");
