@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 FindBar::FindBar(QPlainTextEdit* pane, QWidget* parent) : QWidget(parent), m_pane(pane)
 {
@@ -32,13 +33,24 @@ FindBar::FindBar(QPlainTextEdit* pane, QWidget* parent) : QWidget(parent), m_pan
     }
     m_closeButton->setFocusPolicy(Qt::NoFocus);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 2, 2, 2);
+    // Two rows: the main window is narrow (314 px), and the field needs the
+    // width of the bar; the note goes under it.
+    for (QPushButton* button : {m_nextButton, m_previousButton}) {
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+        button->setMinimumWidth(textWidth + 16);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        button->setMaximumWidth(textWidth + 24);
+    }
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(2, 2, 2, 2);
+    rows->setSpacing(2);
+    auto* row = new QHBoxLayout;
     row->addWidget(m_field, 1);
     row->addWidget(m_nextButton);
     row->addWidget(m_previousButton);
     row->addWidget(m_closeButton);
-    row->addWidget(m_note);
+    rows->addLayout(row);
+    rows->addWidget(m_note);
 
     connect(m_nextButton, &QPushButton::clicked, this, [this] { findNext(); });
     connect(m_previousButton, &QPushButton::clicked, this, [this] { findPrevious(); });
