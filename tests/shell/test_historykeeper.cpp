@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QSysInfo>
 #include <QtTest>
 
 #include "shell/historykeeper.h"
@@ -67,7 +68,10 @@ private slots:
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
             | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-        QCOMPARE(mode & others, QFileDevice::Permissions());
+        // Windows has no mode bits (Qt reports its read-only flag for every
+        // class); there the user's own data folder keeps the file private.
+        if (QSysInfo::kernelType() != QLatin1String("winnt"))
+            QCOMPARE(mode & others, QFileDevice::Permissions());
         QCOMPARE(folderEntries(), QStringList{"history.txt"});
         // Read back as it was.
         const HistoryKeeper::LoadResult loaded = keeper->load();
