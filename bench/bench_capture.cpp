@@ -17,20 +17,9 @@
 #include "history/historycapture.h"
 #include "../tests/support/fakeclipboard.h"
 #include "../tests/support/fakeslots.h"
+#include "benchhistory.h"
 
 namespace {
-
-// A history of about `positions` positions made of 50-character entries.
-QString historyOf(int positions)
-{
-    const QString entry = QStringLiteral("-^&-^\r\n%1\r\n").arg(QString(50, QLatin1Char('e')));
-    QString text;
-    text.reserve(positions + 64);
-    while (text.size() + entry.size() <= positions)
-        text += entry;
-    text += QStringLiteral("-^&-^\r\n");
-    return text;
-}
 
 // The steady state of a running program: every capture relabels all ten slots.
 void fillTheSlots(HistoryCapture& capture, FakeClipboard& clipboard)

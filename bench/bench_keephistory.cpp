@@ -24,20 +24,9 @@
 #include "shell/historykeeper.h"
 #include "../tests/support/fakeclipboard.h"
 #include "../tests/support/fakeslots.h"
+#include "benchhistory.h"
 
 namespace {
-
-// A history of about `positions` positions made of 50-character entries.
-QString historyOf(int positions)
-{
-    const QString entry = QStringLiteral("-^&-^\r\n%1\r\n").arg(QString(50, QLatin1Char('e')));
-    QString text;
-    text.reserve(positions + 64);
-    while (text.size() + entry.size() <= positions)
-        text += entry;
-    text += QStringLiteral("-^&-^\r\n");
-    return text;
-}
 
 // A pane of `positions` positions with its slots filled, as in a running program.
 struct FilledPane {

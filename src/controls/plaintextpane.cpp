@@ -18,13 +18,13 @@ QString toDocumentText(const QString& crlfText)
     return linebreaks::toLf(crlfText);
 }
 
-QString fromDocumentText(QString text)
+} // namespace
+
+QString PlainTextPane::fromDocumentText(QString text)
 {
     text.replace(QChar::ParagraphSeparator, linebreaks::crlf);
     return text;
 }
-
-} // namespace
 
 PlainTextPane::PlainTextPane(QPlainTextEdit* widget, ClipboardAccess& clipboard)
     : m_widget(widget), m_clipboard(clipboard)

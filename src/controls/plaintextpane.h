@@ -21,6 +21,10 @@ class QTextCursor;
 class PlainTextPane : public QObject, public TextControl {
     Q_OBJECT
 public:
+    // The document's raw text (QTextDocument::toRawText(), a paragraph
+    // separator per break) as the pane's text, with CR LF breaks.
+    static QString fromDocumentText(QString text);
+
     PlainTextPane(QPlainTextEdit* widget, ClipboardAccess& clipboard);
 
     QString text() const override;

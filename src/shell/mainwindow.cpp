@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include "controls/errorreport.h"
-#include "controls/linebreaks.h"
 #include "controls/plaintextpane.h"
 #include "controls/qtclipboard.h"
 #include "history/entryaddressing.h"
@@ -101,7 +100,7 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     // breaks become the pane's CR LF on the keeper's thread.
     m_keeper = std::make_unique<HistoryKeeper>(
         userfiles::keptHistoryPath(), [this] { return m_historyPane->document()->toRawText(); },
-        [](QString text) { return text.replace(QChar::ParagraphSeparator, linebreaks::crlf); });
+        [](QString text) { return PlainTextPane::fromDocumentText(std::move(text)); });
     m_keeper->writeFailed = [](const QString& path) {
         guarded([&] { throw AppError::cannotCreateFile(path); });
     };
