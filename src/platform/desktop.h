@@ -6,7 +6,7 @@
 
 #include "foreground.h"
 #include "keyinjector.h"
-#include "keystate.h"
+#include "keywatcher.h"
 
 class QWidget;
 
@@ -14,7 +14,7 @@ class QWidget;
 class Desktop {
 public:
     virtual ~Desktop() = default;
-    virtual KeyState& keyState() = 0;
+    virtual KeyWatcher& keyWatcher() = 0;
     virtual Foreground& foreground() = 0;
     virtual KeyInjector& keyInjector() = 0;
     // The window's handle as Foreground knows it.

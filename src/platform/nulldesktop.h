@@ -2,22 +2,19 @@
 
 #include "desktop.h"
 
-// A desktop that does nothing: no key is ever reported, no window is ever in
+// A desktop that does nothing: no key is ever pressed, no window is ever in
 // front. Used on Qt's offscreen and minimal platforms, where widget tests
 // build the program's windows without a desktop session.
 class NullDesktop : public Desktop {
 public:
-    KeyState& keyState() override { return m_keys; }
+    KeyWatcher& keyWatcher() override { return m_keys; }
     Foreground& foreground() override { return m_foreground; }
     KeyInjector& keyInjector() override { return m_injector; }
     WindowHandle handleOf(QWidget* window) override;
     void hideFromTaskbar(QWidget*) override {}
 
 private:
-    struct NoKeys : KeyState {
-        bool reported(Key) override { return false; }
-        bool otherKeySinceControl() override { return false; }
-    };
+    struct NoKeys : KeyWatcher {};
     struct NoForeground : Foreground {
         WindowHandle current() override { return 0; }
         void activate(WindowHandle) override {}

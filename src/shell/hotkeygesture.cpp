@@ -1,34 +1,21 @@
 #include "hotkeygesture.h"
 
-#include "controls/errorreport.h"
-#include "mainwindow.h"
-#include "platform/keystate.h"
+#include "logging.h"
+#include "platform/keywatcher.h"
 
-HotkeyGesture::HotkeyGesture(KeyState& keys, QObject* parent) : QObject(parent), m_keys(keys)
+HotkeyGesture::HotkeyGesture(KeyWatcher& keys, QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("hotkeyGesture"));
-    m_poll.setInterval(pollIntervalMs);
-    connect(&m_poll, &QTimer::timeout, this, [this] { guarded([this] { poll(); }); });
+    keys.onKeyEvent([this](const KeyEvent& event) { take(event); });
 }
 
-void HotkeyGesture::poll()
+void HotkeyGesture::take(const KeyEvent& event)
 {
-    if (m_keys.reported(KeyState::Key::Control)) {
-        m_controlLatched = true;
+    // Followed before the start too, so that a gesture made across the start
+    // is judged with the keys it began with.
+    if (!m_recognizer.take(event) || !m_started)
         return;
-    }
-    // Shift is asked on every poll without Ctrl, latched or not: asking
-    // clears its record of presses, so an old Shift tap never completes a
-    // later gesture.
-    const bool complete = m_keys.reported(KeyState::Key::Shift) && m_controlLatched;
-    m_controlLatched = false;
-    if (!complete)
-        return;
-    // Ctrl and Shift with another key between them were another
-    // application's shortcut; the letters typed next must not reach the popup.
-    if (m_keys.otherKeySinceControl()) {
-        qCDebug(lcShell) << "Ctrl and Shift with another key: no popup";
-        return;
-    }
-    emit triggered();
+    // Test contract: "gesture at".
+    qCDebug(lcShell) << "gesture at" << event.timeMs;
+    QMetaObject::invokeMethod(this, &HotkeyGesture::triggered, Qt::QueuedConnection);
 }

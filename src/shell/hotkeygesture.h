@@ -1,34 +1,31 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 
-class KeyState;
+#include "platform/gesturerecognizer.h"
 
-// The Ctrl-then-Shift gesture. The keys are polled every 100 ms: a poll that
-// reports Ctrl latches it (Shift is not asked then); the very next poll that
-// no longer reports Ctrl but reports Shift completes the gesture, unless some
-// other key was pressed since Ctrl went down (another application's
-// shortcut). Any poll without Ctrl clears the latch.
+class KeyWatcher;
+
+// The Ctrl-then-Shift gesture over the whole desktop: the key watcher's
+// events go through the recogniser as they arrive, and a completed gesture
+// is reported at once, on the key event that completes it.
 class HotkeyGesture : public QObject {
     Q_OBJECT
 public:
-    static constexpr int pollIntervalMs = 100;
+    HotkeyGesture(KeyWatcher& keys, QObject* parent);
 
-    HotkeyGesture(KeyState& keys, QObject* parent);
-
-    void start() { m_poll.start(); }
-    bool isPolling() const { return m_poll.isActive(); }
-    // One poll, as the timer runs it.
-    void poll();
+    // Gestures are reported from now on; before, the keys are only followed.
+    void start() { m_started = true; }
+    bool isStarted() const { return m_started; }
 
 signals:
-    // Emitted from within the poll: while its handler runs (an open popup),
-    // the timer does not fire again, so a gesture made meanwhile is ignored.
+    // Emitted from the event loop, after the key event has been handled, so
+    // that a popup opened from it does not hold up the key watcher.
     void triggered();
 
 private:
-    KeyState& m_keys;
-    QTimer m_poll;
-    bool m_controlLatched = false;
+    void take(const KeyEvent& event);
+
+    GestureRecognizer m_recognizer;
+    bool m_started = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/trayicon.h"
 #include "qttranslation.h"
 #include "singleinstance.h"
+#include "logging.h"
 #include "mainwindow.h"
 
 namespace {

@@ -31,16 +31,13 @@
 #include "findbar.h"
 #include "historykeeper.h"
 #include "historypopup.h"
+#include "logging.h"
 #include "hotkeygesture.h"
 #include "settingsfile.h"
 #include "slotactions.h"
 #include "textfile.h"
 #include "toolwindows.h"
 #include "platform/userfiles.h"
-
-// The debug lines of this category that the end-to-end tests wait for are
-// marked "test contract" where they are written: keep their wording.
-Q_LOGGING_CATEGORY(lcShell, "snipperhold.shell", QtInfoMsg)
 
 namespace {
 
@@ -79,7 +76,7 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     m_captureDelay = new QTimer(this);
     m_captureDelay->setObjectName(QStringLiteral("captureDelay"));
     m_captureDelay->setInterval(captureDelayMs);
-    m_hotkeyGesture = new HotkeyGesture(m_desktop.keyState(), this);
+    m_hotkeyGesture = new HotkeyGesture(m_desktop.keyWatcher(), this);
 
     m_slots = std::make_unique<SlotActions>(m_popupSlots, m_menuSlots);
     m_capture = std::make_unique<HistoryCapture>(*m_pane, *m_clipboard, *m_slots, *m_captureDelay);
@@ -304,7 +301,7 @@ void MainWindow::connectHandlers()
     onPopupItem(m_popupMinimize, [this] { sendToTray(); });
     onPopupItem(m_popupRestore, [this] { restoreFromTray(); });
     onPopupItem(m_popupExit, [this] { exitProgram(); });
-    on(m_historyPopup, &QMenu::aboutToShow, [this] { updateWindowItems(); });
+    on(m_historyPopup, &QMenu::aboutToShow, [this] { preparePopup(); });
 
     on(m_clearAction, &QAction::triggered, [this] { clearHistory(); });
     on(m_saveAsAction, &QAction::triggered, [this] { saveHistoryAs(); });
@@ -454,19 +451,51 @@ void MainWindow::saveHistoryAs()
 
 void MainWindow::openHotkeyPopup()
 {
+    // A gesture made while the popup is open leaves it as it is.
+    if (m_historyPopup->isVisible()) {
+        qCDebug(lcShell) << "gesture while the popup is open: ignored";
+        return;
+    }
     m_previousForeground = m_desktop.foreground().current();
     takeForeground();
     // Test contract: "hotkey popup at".
     qCDebug(lcShell) << "hotkey popup at" << QCursor::pos() << "previous window" << m_previousForeground;
-    m_historyPopup->exec(QCursor::pos());
+    runPopup();
 }
 
 void MainWindow::openTrayPopup()
 {
+    // The focus goes back to the window the user left for the icon, not to
+    // that of some earlier gesture.
+    m_previousForeground = m_desktop.foreground().current();
     takeForeground();
     // Test contract: "tray popup".
     qCDebug(lcShell) << "tray popup at" << QCursor::pos();
-    m_historyPopup->exec(QCursor::pos());
+    runPopup();
+}
+
+void MainWindow::runPopup()
+{
+    m_runningPopup = true;
+    QAction* chosen = m_historyPopup->exec(QCursor::pos());
+    m_runningPopup = false;
+    // Closed with Esc or by a click elsewhere: the main window took the
+    // foreground for the popup, and the keys the user types next belong to
+    // the window they came from, not to the history pane.
+    if (!chosen) {
+        // Test contract: "popup closed without a choice".
+        qCDebug(lcShell) << "popup closed without a choice: focus back to" << m_previousForeground;
+        m_desktop.foreground().activate(m_previousForeground);
+    }
+}
+
+void MainWindow::preparePopup()
+{
+    // A panel that draws the icon's menu itself opens it without the program:
+    // the window in front then is the one the user came from.
+    if (!m_runningPopup)
+        m_previousForeground = m_desktop.foreground().current();
+    updateWindowItems();
 }
 
 void MainWindow::takeForeground()

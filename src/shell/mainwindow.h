@@ -4,14 +4,11 @@
 #include <functional>
 #include <memory>
 
-#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QPointer>
 
 #include "history/slotitems.h"
 #include "platform/foreground.h"
-
-Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
 class ClipboardNotifier;
 class FindBar;
@@ -88,6 +85,10 @@ private:
     // The hotkey popup and the foreground.
     void openHotkeyPopup();
     void openTrayPopup();
+    // Runs the popup at the cursor until it closes.
+    void runPopup();
+    // Before the popup shows, whoever opened it.
+    void preparePopup();
     void takeForeground();
     void closePopup();
     // Window and tray state.
@@ -167,7 +168,10 @@ private:
     // Hidden in the tray.
     bool m_inTray = false;
     bool m_closing = false;
-    // The window in front when the hotkey popup last opened; the focus goes
-    // back to it after a recall, a Clear or "メニューを閉じる(&E)".
+    // The program's own exec() of the popup is running.
+    bool m_runningPopup = false;
+    // The window in front when the popup last opened (by the gesture, or on
+    // the tray icon); the focus goes back to it after a recall, a Clear,
+    // "メニューを閉じる(&E)" or closing the popup without a choice.
     WindowHandle m_previousForeground = 0;
 };

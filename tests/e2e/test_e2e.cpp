@@ -49,8 +49,8 @@ private:
         }
         return {};
     }
-    // Ctrl held, then Shift pressed, then Ctrl let go first: the first tick
-    // after Ctrl's release sees Shift whenever that tick comes.
+    // Ctrl held, then Shift pressed, then Ctrl let go first: the gesture is
+    // complete on Ctrl's release.
     void hotkeyGesture()
     {
         QVERIFY(xdotool({"keydown", "ctrl"}));
@@ -68,6 +68,25 @@ private:
         QVERIFY(xdotool({"key", "ctrl", "shift"}));
         QVERIFY2(app->waitForLog("hotkey popup", from) >= 0, qPrintable(app->lines().join('\n')));
         QTest::qWait(200);
+    }
+    // Starts another application's window, which writes whatever reaches it
+    // to `file`, and gives it the focus; returns its X id.
+    QString startPasteTarget(QProcess& target, const QString& file)
+    {
+        target.setProcessEnvironment(x->environment());
+        target.start(QStringLiteral(PASTE_TARGET_BINARY), {file});
+        if (!target.waitForStarted())
+            return {};
+        const QString id = waitForWindow("paste target");
+        if (!id.isEmpty())
+            xdotool({"windowfocus", "--sync", id});
+        return id;
+    }
+    QString focusedWindow()
+    {
+        QByteArray focused;
+        xdotool({"getwindowfocus"}, &focused);
+        return QString::fromLatin1(focused.trimmed());
     }
     // The X id of the visible window titled `title`, waiting up to 5 s.
     QString waitForWindow(const QString& title)
@@ -112,18 +131,9 @@ private slots:
 
         // Another application's window, with the focus.
         QProcess target;
-        target.setProcessEnvironment(x->environment());
         const QString pasted = app->file("pasted.txt");
-        target.start(QStringLiteral(PASTE_TARGET_BINARY), {pasted});
-        QVERIFY(target.waitForStarted());
-        QByteArray id;
-        for (int i = 0; i < 100 && id.trimmed().isEmpty(); ++i) {
-            QTest::qWait(50);
-            xdotool({"search", "--onlyvisible", "--name", "^paste target$"}, &id);
-        }
-        id = id.trimmed();
+        const QString id = startPasteTarget(target, pasted);
         QVERIFY(!id.isEmpty());
-        QVERIFY(xdotool({"windowfocus", "--sync", QString::fromLatin1(id)}));
 
         copyElsewhere("A");
         copyElsewhere("B");
@@ -146,8 +156,7 @@ private slots:
         QCOMPARE(lastSlotOneLabel(), "A(&0)");
 
         // The focus is back in the window the user came from.
-        QByteArray focused;
-        QTRY_VERIFY((xdotool({"getwindowfocus"}, &focused), focused.trimmed() == id));
+        QTRY_COMPARE(focusedWindow(), id);
         QVERIFY(xdotool({"key", "ctrl+v"}));
         QTRY_COMPARE(readFile(pasted), QByteArray("A"));
         target.kill();
@@ -174,6 +183,104 @@ private slots:
         QVERIFY(xdotool({"key", "ctrl", "shift"}));
         QVERIFY(app->waitForLog("hotkey popup", from) >= 0);
         QVERIFY(xdotool({"key", "Escape"}));
+    }
+
+    // The keys as a hand presses them, apart and at human speed, each row
+    // several times: every one opens the popup, on the Shift press.
+    void everyHandPacedGestureOpensThePopup()
+    {
+        struct Pace {
+            const char* name;
+            QStringList keys;
+            bool opens;
+        };
+        // Ctrl held / pause before Shift / Shift held, in seconds.
+        auto apart = [](const char* ctrl, const char* gap, const char* shift) {
+            return QStringList{"keydown", "ctrl", "sleep", ctrl, "keyup", "ctrl", "sleep", gap,
+                               "keydown", "shift", "sleep", shift, "keyup", "shift"};
+        };
+        const Pace paces[] = {
+            {"0.01 / 0.01 / 0.01", apart("0.01", "0.01", "0.01"), true},
+            {"0.08 / 0.04 / 0.08", apart("0.08", "0.04", "0.08"), true},
+            {"0.10 / 0.05 / 0.08", apart("0.10", "0.05", "0.08"), true},
+            {"0.12 / 0.06 / 0.10", apart("0.12", "0.06", "0.10"), true},
+            {"0.12 / 0.08 / 0.10", apart("0.12", "0.08", "0.10"), true},
+            {"0.15 / 0.08 / 0.12", apart("0.15", "0.08", "0.12"), true},
+            {"0.25 / 0.05 / 0.10", apart("0.25", "0.05", "0.10"), true},
+            {"0.40 / 0.09 / 0.10", apart("0.40", "0.09", "0.10"), true},
+            {"shift rolled in, ctrl let go first",
+             {"keydown", "ctrl", "sleep", "0.25", "keydown", "shift", "sleep", "0.05", "keyup", "ctrl", "sleep",
+              "0.05", "keyup", "shift"},
+             true},
+            {"shift 0.3 s after ctrl", apart("0.10", "0.30", "0.10"), false},
+        };
+        QByteArray shown("Minimize=false\r\n");
+        startProgram(&shown);
+        QProcess target;
+        const QString typed = app->file("typed.txt");
+        const QString id = startPasteTarget(target, typed);
+        QVERIFY(!id.isEmpty());
+        QVERIFY(xdotool({"mousemove", "200", "200"}));
+        for (const Pace& pace : paces) {
+            for (int attempt = 1; attempt <= 3; ++attempt) {
+                const QString what = QStringLiteral("%1, attempt %2").arg(QLatin1String(pace.name)).arg(attempt);
+                QTRY_COMPARE(focusedWindow(), id);
+                const int from = app->lineCount();
+                QVERIFY(xdotool(pace.keys));
+                if (!pace.opens) {
+                    QTest::qWait(300);
+                    QVERIFY2(app->waitForLog("popup", from, 10) == -1, qPrintable(what));
+                    continue;
+                }
+                QVERIFY2(app->waitForLog("hotkey popup at", from, 3000) >= 0,
+                         qPrintable(what + "\n" + app->lines().mid(from).join(u'\n')));
+                QVERIFY(xdotool({"key", "Escape"}));
+                QVERIFY2(app->waitForLog("popup closed without a choice", from) >= 0, qPrintable(what));
+            }
+        }
+        // The focus went back each time: what is typed now reaches the target.
+        QTRY_COMPARE(focusedWindow(), id);
+        QVERIFY(xdotool({"type", "--delay", "30", "ok"}));
+        QTRY_COMPARE(readFile(typed), QByteArray("ok"));
+        QCOMPARE(app->waitForLog("captured", 0, 10), -1);
+        target.kill();
+        target.waitForFinished();
+    }
+
+    // Closed without a choice, with the main window shown: the keyboard goes
+    // back to the window the user came from, and the next key the user types
+    // lands there, not in the history pane.
+    void closingThePopupGivesTheKeyboardBack_data()
+    {
+        QTest::addColumn<QStringList>("close");
+        QTest::newRow("Esc") << QStringList{"key", "Escape"};
+        QTest::newRow("a click elsewhere") << QStringList{"mousemove", "1100", "700", "click", "1"};
+    }
+    void closingThePopupGivesTheKeyboardBack()
+    {
+        QFETCH(QStringList, close);
+        QByteArray shown("Minimize=false\r\n");
+        startProgram(&shown);
+        copyElsewhere("kept entry");
+        QProcess target;
+        const QString typed = app->file("typed.txt");
+        const QString id = startPasteTarget(target, typed);
+        QVERIFY(!id.isEmpty());
+        openPopupAt(200, 200);
+        const int from = app->lineCount();
+        QVERIFY(xdotool(close));
+        QVERIFY2(app->waitForLog("popup closed without a choice", from) >= 0, qPrintable(app->lines().join('\n')));
+        QTRY_COMPARE(focusedWindow(), id);
+        QVERIFY(xdotool({"type", "--delay", "30", "xy"}));
+        QTRY_COMPARE(readFile(typed), QByteArray("xy"));
+        // The entry the pane had selected is still there to recall.
+        const int beforeRecall = app->lineCount();
+        openPopupAt(200, 200);
+        QVERIFY(xdotool({"key", "0"}));
+        QVERIFY(app->waitForLog("recall of entry 0", beforeRecall) >= 0);
+        QTRY_COMPARE(x->clipboard(), QByteArray("kept entry"));
+        target.kill();
+        target.waitForFinished();
     }
 
     void settingsDecideWhetherTheWindowStaysShown_data()

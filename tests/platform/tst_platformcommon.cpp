@@ -399,8 +399,6 @@ void TestPlatformCommon::headlessDesktopDoesNothing()
 {
     std::unique_ptr<Desktop> desk = desktop::create();
     QVERIFY(desk);
-    QVERIFY(!desk->keyState().reported(KeyState::Key::Control));
-    QVERIFY(!desk->keyState().reported(KeyState::Key::Shift));
     QCOMPARE(desk->foreground().current(), WindowHandle(0));
     QWidget window;
     desk->hideFromTaskbar(&window);

@@ -2,6 +2,7 @@
 // keys put into the system's input with SendInput. Under Wine it runs on the
 // private X server of the end-to-end test (tests/windows), which starts it.
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -68,59 +69,50 @@ private slots:
         QVERIFY(problem.isEmpty());
     }
 
-    // "Down now" and "pressed since last queried", per key; a query clears
-    // only its own key's record.
-    void keyStateKeepsTapsUntilQueried_data()
+    // Every key arrives as a press and a release, Ctrl and Shift told from
+    // the rest, in the order they were made.
+    void keysArriveAsEvents_data()
     {
         QTest::addColumn<int>("virtualKey");
-        QTest::addColumn<bool>("control");
-        QTest::addColumn<bool>("shift");
-        QTest::newRow("left ctrl") << int(VK_LCONTROL) << true << false;
-        QTest::newRow("right ctrl") << int(VK_RCONTROL) << true << false;
-        QTest::newRow("ctrl") << int(VK_CONTROL) << true << false;
-        QTest::newRow("left shift") << int(VK_LSHIFT) << false << true;
-        QTest::newRow("right shift") << int(VK_RSHIFT) << false << true;
-        QTest::newRow("shift") << int(VK_SHIFT) << false << true;
-        QTest::newRow("other key") << int('A') << false << false;
+        QTest::addColumn<QString>("events");
+        QTest::newRow("left ctrl") << int(VK_LCONTROL) << "C+ C-";
+        QTest::newRow("right ctrl") << int(VK_RCONTROL) << "C+ C-";
+        QTest::newRow("ctrl") << int(VK_CONTROL) << "C+ C-";
+        QTest::newRow("left shift") << int(VK_LSHIFT) << "S+ S-";
+        QTest::newRow("right shift") << int(VK_RSHIFT) << "S+ S-";
+        QTest::newRow("shift") << int(VK_SHIFT) << "S+ S-";
+        QTest::newRow("other key") << int('A') << "x+ x-";
     }
-    void keyStateKeepsTapsUntilQueried()
+    void keysArriveAsEvents()
     {
         QFETCH(int, virtualKey);
-        QFETCH(bool, control);
-        QFETCH(bool, shift);
-        KeyState& keys = desk->keyState();
-        keys.reported(KeyState::Key::Control);
-        keys.reported(KeyState::Key::Shift);
-
-        // A tap between two queries: pressed and released again.
+        QFETCH(QString, events);
+        QStringList seen;
+        desk->keyWatcher().onKeyEvent([&seen](const KeyEvent& event) {
+            const char* letter = event.key == KeyEvent::Key::Control ? "C"
+                                 : event.key == KeyEvent::Key::Shift ? "S"
+                                                                     : "x";
+            seen << QLatin1String(letter) + QLatin1String(event.press ? "+" : "-");
+        });
         sendKey(WORD(virtualKey), true);
         sendKey(WORD(virtualKey), false);
-        QTest::qWait(50);
-        if (shift) {
-            // Querying the other key first keeps this one's record.
-            QCOMPARE(keys.reported(KeyState::Key::Control), false);
-            QCOMPARE(keys.reported(KeyState::Key::Shift), true);
-        } else {
-            QCOMPARE(keys.reported(KeyState::Key::Shift), false);
-            QCOMPARE(keys.reported(KeyState::Key::Control), control);
-        }
-        // Reported once: the record is cleared by the query.
-        QCOMPARE(keys.reported(KeyState::Key::Control), false);
-        QCOMPARE(keys.reported(KeyState::Key::Shift), false);
+        QTRY_COMPARE(seen.join(u' '), events);
+        desk->keyWatcher().onKeyEvent({});
     }
 
-    void keyStateReportsAHeldKeyOnEveryQuery()
+    void eventsCarryTheTimeTheKeysMoved()
     {
-        KeyState& keys = desk->keyState();
+        std::vector<KeyEvent> seen;
+        desk->keyWatcher().onKeyEvent([&seen](const KeyEvent& event) { seen.push_back(event); });
+        // The thread sleeps between the keys, so both are read afterwards:
+        // their times are still 300 ms apart.
         sendKey(VK_LCONTROL, true);
-        QTest::qWait(50);
-        QVERIFY(keys.reported(KeyState::Key::Control));
-        QVERIFY(keys.reported(KeyState::Key::Control));
-        QVERIFY(!keys.reported(KeyState::Key::Shift));
+        Sleep(300);
         sendKey(VK_LCONTROL, false);
-        QTest::qWait(50);
-        keys.reported(KeyState::Key::Control); // the press since the last query
-        QVERIFY(!keys.reported(KeyState::Key::Control));
+        QTRY_COMPARE(seen.size(), size_t(2));
+        const std::uint32_t held = seen[1].timeMs - seen[0].timeMs;
+        QVERIFY2(held >= 290 && held < 5000, qPrintable(QString::number(held)));
+        desk->keyWatcher().onKeyEvent({});
     }
 
     void activationRestoresAMinimizedWindowAndKeepsTheLockTimeout()

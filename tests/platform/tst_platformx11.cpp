@@ -1,7 +1,10 @@
 // The X11 platform layer on a private Xvfb with a tray host. The test process
 // itself runs on that display (QT_QPA_PLATFORM=xcb), so its widgets are real
 // X windows; keys and clicks come from xdotool, as from a user.
+#include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
@@ -88,16 +91,9 @@ private slots:
     void init();
     void cleanup();
 
-    void keyTapShorterThanPollCountsOnce_data();
-    void keyTapShorterThanPollCountsOnce();
-    void heldKeyKeepsReporting_data();
-    void heldKeyKeepsReporting();
-    void shiftTappedWhileControlHeldIsKeptForItsQuery();
-    void pressedRecordsArePerKey();
-    void otherKeysAreNotReported();
-    void otherKeySinceControl_data();
-    void otherKeySinceControl();
-    void keyHeldAtCreationIsDown();
+    void keysArriveAsEventsInOrder_data();
+    void keysArriveAsEventsInOrder();
+    void eventsCarryTheServersTime();
 
     void activateHandsTheFocusOver();
     void activateIgnoresZeroAndVanishedWindows();
@@ -162,120 +158,66 @@ void TestPlatformX11::showAndWait(QWidget& widget)
 
 // --- key state -------------------------------------------------------------
 
-void TestPlatformX11::keyTapShorterThanPollCountsOnce_data()
+void TestPlatformX11::keysArriveAsEventsInOrder_data()
 {
-    QTest::addColumn<QString>("keysym");
-    QTest::addColumn<int>("key");
-    QTest::newRow("left control") << "Control_L" << int(KeyState::Key::Control);
-    QTest::newRow("right control") << "Control_R" << int(KeyState::Key::Control);
-    QTest::newRow("left shift") << "Shift_L" << int(KeyState::Key::Shift);
-    QTest::newRow("right shift") << "Shift_R" << int(KeyState::Key::Shift);
-}
-
-void TestPlatformX11::keyTapShorterThanPollCountsOnce()
-{
-    QFETCH(QString, keysym);
-    QFETCH(int, key);
-    KeyState& keys = m_desktop->keyState();
-    const auto asked = KeyState::Key(key);
-    QVERIFY(!keys.reported(asked));
-    // Press and release both happen before the next query.
-    QVERIFY(xdotool({"key", keysym}));
-    QVERIFY(keys.reported(asked));
-    QVERIFY(!keys.reported(asked));
-}
-
-void TestPlatformX11::heldKeyKeepsReporting_data()
-{
-    QTest::addColumn<QString>("keysym");
-    QTest::addColumn<int>("key");
-    QTest::newRow("control") << "Control_L" << int(KeyState::Key::Control);
-    QTest::newRow("shift") << "Shift_R" << int(KeyState::Key::Shift);
-}
-
-void TestPlatformX11::heldKeyKeepsReporting()
-{
-    QFETCH(QString, keysym);
-    QFETCH(int, key);
-    KeyState& keys = m_desktop->keyState();
-    const auto asked = KeyState::Key(key);
-    QVERIFY(xdotool({"keydown", keysym}));
-    for (int poll = 0; poll < 3; ++poll)
-        QVERIFY2(keys.reported(asked), qPrintable(QStringLiteral("poll %1").arg(poll)));
-    QVERIFY(xdotool({"keyup", keysym}));
-    // Its press was reported already: released, it is not reported again.
-    QVERIFY(!keys.reported(asked));
-}
-
-void TestPlatformX11::shiftTappedWhileControlHeldIsKeptForItsQuery()
-{
-    KeyState& keys = m_desktop->keyState();
-    // Ctrl held, Shift tapped, both released, all between two polls.
-    QVERIFY(xdotool({"keydown", "ctrl", "keydown", "shift", "keyup", "shift", "keyup", "ctrl"}));
-    QVERIFY(keys.reported(KeyState::Key::Control));
-    // The poll that saw Ctrl did not ask for Shift: its press is still there.
-    QVERIFY(keys.reported(KeyState::Key::Shift));
-    QVERIFY(!keys.reported(KeyState::Key::Shift));
-    QVERIFY(!keys.reported(KeyState::Key::Control));
-}
-
-void TestPlatformX11::otherKeySinceControl_data()
-{
-    // xdotool key sequences, sent in one go before the record is asked for.
+    // The events written as C (Ctrl), S (Shift) or x (another key) with + for
+    // a press and - for a release.
     QTest::addColumn<QStringList>("keys");
-    QTest::addColumn<bool>("other");
-    QTest::newRow("ctrl tap") << QStringList{"key", "ctrl"} << false;
-    QTest::newRow("ctrl then shift") << QStringList{"key", "ctrl", "shift"} << false;
+    QTest::addColumn<QString>("events");
+    QTest::newRow("left control") << QStringList{"key", "Control_L"} << "C+ C-";
+    QTest::newRow("right control") << QStringList{"key", "Control_R"} << "C+ C-";
+    QTest::newRow("left shift") << QStringList{"key", "Shift_L"} << "S+ S-";
+    QTest::newRow("right shift") << QStringList{"key", "Shift_R"} << "S+ S-";
+    QTest::newRow("ctrl then shift") << QStringList{"key", "ctrl", "shift"} << "C+ C- S+ S-";
+    QTest::newRow("shift rolled in")
+        << QStringList{"keydown", "ctrl", "keydown", "shift", "keyup", "ctrl", "keyup", "shift"} << "C+ S+ C- S-";
     QTest::newRow("ctrl+shift+v")
-        << QStringList{"keydown", "ctrl", "keydown", "shift", "key", "v", "keyup", "ctrl", "keyup", "shift"} << true;
-    QTest::newRow("ctrl+c, then a capital")
-        << QStringList{"key", "ctrl+c", "keydown", "shift", "key", "h", "keyup", "shift"} << true;
-    QTest::newRow("a key before ctrl")
-        << QStringList{"key", "a", "keydown", "ctrl", "keydown", "shift", "keyup", "ctrl", "keyup", "shift"} << false;
-    QTest::newRow("ctrl pressed again after another key")
-        << QStringList{"key", "ctrl+t", "key", "ctrl", "shift"} << false;
-    QTest::newRow("alt counts as another key")
-        << QStringList{"keydown", "ctrl", "key", "alt", "keyup", "ctrl", "key", "shift"} << true;
+        << QStringList{"keydown", "ctrl", "keydown", "shift", "key", "v", "keyup", "ctrl", "keyup", "shift"}
+        << "C+ S+ x+ x- C- S-";
+    QTest::newRow("other keys") << QStringList{"key", "a", "alt", "Escape", "super"} << "x+ x- x+ x- x+ x- x+ x-";
 }
 
-void TestPlatformX11::otherKeySinceControl()
+void TestPlatformX11::keysArriveAsEventsInOrder()
 {
     QFETCH(QStringList, keys);
-    QFETCH(bool, other);
+    QFETCH(QString, events);
+    // xdotool sends a second release for a modifier it lets go of, and
+    // presses Control_L with Control_R: what counts is when a kind of key
+    // goes down and comes up.
+    QStringList seen;
+    std::set<int> down;
+    std::map<KeyEvent::Key, int> downOfKind;
+    m_desktop->keyWatcher().onKeyEvent([&](const KeyEvent& event) {
+        if (event.press == down.count(event.code) > 0)
+            return;
+        if (event.press)
+            down.insert(event.code);
+        else
+            down.erase(event.code);
+        int& count = downOfKind[event.key];
+        count += event.press ? 1 : -1;
+        if (count != (event.press ? 1 : 0))
+            return;
+        const char* letter = event.key == KeyEvent::Key::Control ? "C" : event.key == KeyEvent::Key::Shift ? "S" : "x";
+        seen << QLatin1String(letter) + QLatin1String(event.press ? "+" : "-");
+    });
     QVERIFY(xdotool(keys));
-    QCOMPARE(m_desktop->keyState().otherKeySinceControl(), other);
+    QTRY_COMPARE(seen.join(u' '), events);
+    m_desktop->keyWatcher().onKeyEvent({});
 }
 
-void TestPlatformX11::pressedRecordsArePerKey()
+void TestPlatformX11::eventsCarryTheServersTime()
 {
-    KeyState& keys = m_desktop->keyState();
-    QVERIFY(xdotool({"key", "shift"}));
-    QVERIFY(!keys.reported(KeyState::Key::Control));
-    QVERIFY(keys.reported(KeyState::Key::Shift));
-
-    QVERIFY(xdotool({"key", "ctrl"}));
-    QVERIFY(!keys.reported(KeyState::Key::Shift));
-    QVERIFY(keys.reported(KeyState::Key::Control));
-}
-
-void TestPlatformX11::otherKeysAreNotReported()
-{
-    KeyState& keys = m_desktop->keyState();
-    QVERIFY(xdotool({"key", "a", "alt", "Escape", "super"}));
-    QVERIFY(!keys.reported(KeyState::Key::Control));
-    QVERIFY(!keys.reported(KeyState::Key::Shift));
-}
-
-void TestPlatformX11::keyHeldAtCreationIsDown()
-{
-    QVERIFY(xdotool({"keydown", "shift"}));
-    std::unique_ptr<Desktop> late = desktop::create();
-    KeyState& keys = late->keyState();
-    QVERIFY(keys.reported(KeyState::Key::Shift));
-    QVERIFY(keys.reported(KeyState::Key::Shift));
-    QVERIFY(!keys.reported(KeyState::Key::Control));
-    QVERIFY(xdotool({"keyup", "shift"}));
-    QVERIFY(!keys.reported(KeyState::Key::Shift));
+    std::vector<KeyEvent> seen;
+    m_desktop->keyWatcher().onKeyEvent([&seen](const KeyEvent& event) { seen.push_back(event); });
+    // The events are read only after both keys have moved: their times are
+    // still those of the server, 300 ms apart.
+    QVERIFY(xdotool({"keydown", "ctrl", "sleep", "0.3", "keyup", "ctrl"}));
+    QTRY_VERIFY(seen.size() >= 2);
+    QVERIFY(seen[0].press && !seen[1].press);
+    const std::uint32_t held = seen[1].timeMs - seen[0].timeMs;
+    QVERIFY2(held >= 290 && held < 5000, qPrintable(QString::number(held)));
+    m_desktop->keyWatcher().onKeyEvent({});
 }
 
 // --- foreground (no window manager runs on this display) -------------------
@@ -382,9 +324,6 @@ void TestPlatformX11::injectedEscapeReachesTheFocusedWindow()
     m_desktop->keyInjector().tapEscape();
     QTRY_COMPARE(counter.releases, 1);
     QCOMPARE(counter.presses, 1);
-    // An Esc is neither of the hotkey's keys.
-    QVERIFY(!m_desktop->keyState().reported(KeyState::Key::Control));
-    QVERIFY(!m_desktop->keyState().reported(KeyState::Key::Shift));
 }
 
 // --- taskbar ---------------------------------------------------------------

@@ -64,18 +64,26 @@ private:
             qWarning("最小化 and 元に戻す are both %s", shown ? "enabled" : "disabled");
         return shown && !action("popupRestore")->isEnabled();
     }
-    // Opens the hotkey popup while `front` is the window in front, and closes
-    // it: the window a recall hands the focus back to.
+    // Makes the gesture while `front` is the window in front, and closes the
+    // popup it opens: the window a recall hands the focus back to.
     void noteForeground(WindowHandle front)
     {
         desktop->windows.front = front;
-        desktop->keys.control = {true, false};
-        desktop->keys.shift = {true};
-        QTimer::singleShot(0, form.get(), [this] { menu("historyPopup")->close(); });
-        gesture()->poll();
-        gesture()->poll();
-        QCOMPARE(desktop->windows.activated.size(), size_t(1)); // the main window took the front
+        gesture()->start();
+        closeWhenShown(menu("historyPopup"));
+        desktop->keys.type("C+0 C-80 S+120 S-200");
+        // Closed without a choice, the popup gave the front back; the main
+        // window had taken it when shown.
+        QTRY_VERIFY(!desktop->windows.activated.empty() && desktop->windows.activated.back() == front);
+        QCOMPARE(desktop->windows.activated.size(), size_t(form->isVisible() ? 2 : 1));
         desktop->windows.activated.clear();
+    }
+    // Closes the menu once, as soon as it next opens.
+    void closeWhenShown(QMenu* menu)
+    {
+        connect(
+            menu, &QMenu::aboutToShow, menu, [menu] { QTimer::singleShot(0, menu, [menu] { menu->close(); }); },
+            Qt::SingleShotConnection);
     }
     QStringList captions(QMenu* menu, int count = 10)
     {
@@ -167,7 +175,7 @@ private slots:
         QVERIFY(action("minimizeOnStartAction")->isChecked());
         QVERIFY(timer("startupTimer")->isActive());
         QCOMPARE(timer("startupTimer")->interval(), 1000);
-        QVERIFY(!gesture()->isPolling());
+        QVERIFY(!gesture()->isStarted());
         QVERIFY(!timer("captureDelay")->isActive());
         QCOMPARE(timer("captureDelay")->interval(), 5);
         QCOMPARE(desktop->hiddenFromTaskbar, 1);
@@ -259,7 +267,7 @@ private slots:
         QCOMPARE(windowShown(), shown);
         QCOMPARE(form->isVisible(), shown);
         QCOMPARE(action("minimizeOnStartAction")->isChecked(), !shown);
-        QVERIFY(gesture()->isPolling());
+        QVERIFY(gesture()->isStarted());
         QVERIFY(boxes.shown.isEmpty());
     }
 
@@ -275,7 +283,7 @@ private slots:
         QVERIFY(action("minimizeOnStartAction")->isChecked());
         QVERIFY(!form->isVisible());
         // Later ticks poll the hotkey; they do not read the file again.
-        QVERIFY(gesture()->isPolling());
+        QVERIFY(gesture()->isStarted());
         QVERIFY(!timer("startupTimer")->isActive());
         QTest::qWait(250);
         QCOMPARE(boxes.shown.size(), 1);
@@ -283,36 +291,27 @@ private slots:
 
     void hotkeyGestureOpensPopupAtCursor_data()
     {
-        // One character a tick: C = Ctrl reported, S = Shift reported (Ctrl
-        // not), B = both reported, . = neither, X = Shift reported (Ctrl not)
-        // with another key pressed since Ctrl went down.
-        QTest::addColumn<QString>("ticks");
+        // The keys as in keyscript.h; the rule itself is the recogniser's.
+        QTest::addColumn<QString>("keys");
         QTest::addColumn<int>("openings");
-        QTest::newRow("ctrl then shift") << "CS" << 1;
-        QTest::newRow("ctrl held alone") << "CCCC." << 0;
-        QTest::newRow("shift alone") << "SS" << 0;
-        QTest::newRow("shift one tick too late") << "C.S" << 0;
-        QTest::newRow("both then shift after ctrl released") << "BS" << 1;
-        QTest::newRow("ctrl and shift reported together only") << "BB." << 0;
-        QTest::newRow("twice") << "CSCS" << 2;
-        QTest::newRow("another application's ctrl+shift+key") << "CX" << 0;
-        QTest::newRow("the gesture after a shortcut") << "CXCS" << 1;
+        QTest::newRow("ctrl then shift") << "C+0 C-80 S+120 S-200" << 1;
+        QTest::newRow("shift rolled in") << "C+0 S+60 C-100 S-150" << 1;
+        QTest::newRow("shift too late") << "C+0 C-80 S+400 S-500" << 0;
+        QTest::newRow("twice") << "C+0 C-50 S+80 S-150 C+400 C-450 S+500 S-560" << 2;
+        QTest::newRow("another application's ctrl+shift+key") << "C+0 S+50 x+100 x-150 C-200 S-250" << 0;
     }
     void hotkeyGestureOpensPopupAtCursor()
     {
-        QFETCH(QString, ticks);
+        QFETCH(QString, keys);
         QFETCH(int, openings);
         QByteArray off("Minimize=false\r\n");
         runFirstTick(&off);
         closeMenusAsTheyOpen(menu("historyPopup"));
         desktop->windows.front = 0x1234;
-        for (QChar tick : ticks) {
-            desktop->keys.control.push_back(tick == 'C' || tick == 'B');
-            // Shift is queried only on ticks where Ctrl is not reported.
-            if (tick == 'S' || tick == 'X' || tick == '.')
-                desktop->keys.shift.push_back(tick == 'S' || tick == 'X');
-            desktop->keys.otherKey = tick == 'X';
-            gesture()->poll();
+        for (const QString& event : keys.split(u' ')) {
+            desktop->keys.type(event);
+            // The popup of one gesture closes before the next one's keys.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         }
         QCOMPARE(*m_openings, openings);
         if (openings > 0) {
@@ -327,16 +326,68 @@ private slots:
     void noGestureBeforeTheFirstTick()
     {
         closeMenusAsTheyOpen(menu("historyPopup"));
-        desktop->keys.control = {true};
-        desktop->keys.shift = {true};
         ErrorReports boxes;
-        // The keys are not polled until the start-up tick has run.
-        QVERIFY(!gesture()->isPolling());
-        runFirstTick(nullptr);
-        QCOMPARE(desktop->keys.controlQueries, 0);
-        QVERIFY(gesture()->isPolling());
-        QTRY_COMPARE(desktop->keys.controlQueries, 1); // the first poll, 100 ms later: Ctrl reported
+        QVERIFY(!gesture()->isStarted());
+        desktop->keys.type("C+0 C-80 S+120 S-200");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QCOMPARE(*m_openings, 0);
+        runFirstTick(nullptr);
+        QVERIFY(gesture()->isStarted());
+        desktop->keys.type("C+1000 C-1080 S+1120 S-1200");
+        QTRY_COMPARE(*m_openings, 1);
+    }
+
+    void popupClosedWithoutAChoiceHandsTheFocusBack_data()
+    {
+        QTest::addColumn<bool>("windowShown");
+        QTest::addColumn<bool>("fromTray");
+        QTest::newRow("gesture, window shown") << true << false;
+        QTest::newRow("gesture, window in the tray") << false << false;
+        QTest::newRow("tray icon, window shown") << true << true;
+        QTest::newRow("tray icon, window in the tray") << false << true;
+    }
+    void popupClosedWithoutAChoiceHandsTheFocusBack()
+    {
+        QFETCH(bool, windowShown);
+        QFETCH(bool, fromTray);
+        QByteArray settings(windowShown ? "Minimize=false\r\n" : "Minimize=true\r\n");
+        runFirstTick(&settings);
+        // An earlier gesture noted another window.
+        noteForeground(0x111);
+        desktop->windows.front = 0x222;
+        closeWhenShown(menu("historyPopup"));
+        if (fromTray)
+            emit form->findChild<TrayIcon*>()->rightPressed();
+        else
+            desktop->keys.type("C+5000 C-5080 S+5120 S-5200");
+        QTRY_VERIFY(!desktop->windows.activated.empty() && desktop->windows.activated.back() == 0x222);
+        // The main window took the front only when it is shown.
+        QCOMPARE(desktop->windows.activated.size(), size_t(windowShown ? 2 : 1));
+    }
+
+    void traySlotHandsTheFocusToTheWindowInFrontAtTheClick_data()
+    {
+        QTest::addColumn<bool>("panelMenu");
+        QTest::newRow("the program's popup") << false;
+        QTest::newRow("a menu the panel draws") << true;
+    }
+    void traySlotHandsTheFocusToTheWindowInFrontAtTheClick()
+    {
+        QFETCH(bool, panelMenu);
+        copyFromOtherApplication("A");
+        noteForeground(0x111);
+        desktop->windows.front = 0x333;
+        if (panelMenu) {
+            // The panel shows the exported items and asks the menu to prepare.
+            emit menu("historyPopup")->aboutToShow();
+        } else {
+            closeWhenShown(menu("historyPopup"));
+            emit form->findChild<TrayIcon*>()->rightPressed();
+        }
+        desktop->windows.front = 0x444; // the popup itself, or whatever came up meanwhile
+        triggerAction(form.get(), "popupSlot0");
+        QCOMPARE(QGuiApplication::clipboard()->text(), "A");
+        QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x333));
     }
 
     void closeMenuItemInjectsEscAndHandsFocusBack()

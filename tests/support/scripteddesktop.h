@@ -1,32 +1,21 @@
 #pragma once
 
-#include <deque>
 #include <vector>
 
 #include "platform/desktop.h"
+#include "keyscript.h"
 
-// A desktop whose keys answer from a script and which records what the
+// A desktop whose keys come from a script and which records what the
 // program asks of it.
 class ScriptedDesktop : public Desktop {
 public:
-    struct Keys : KeyState {
-        std::deque<bool> control;
-        std::deque<bool> shift;
-        int controlQueries = 0;
-        int shiftQueries = 0;
-        // Another key was pressed since Ctrl went down.
-        bool otherKey = false;
-        bool reported(Key key) override
+    struct Keys : KeyWatcher {
+        // Delivers the events of a key script (see keyscript.h).
+        void type(const QString& script)
         {
-            std::deque<bool>& script = key == Key::Control ? control : shift;
-            (key == Key::Control ? controlQueries : shiftQueries)++;
-            if (script.empty())
-                return false;
-            const bool value = script.front();
-            script.pop_front();
-            return value;
+            for (const KeyEvent& event : keyscript::parse(script))
+                deliver(event);
         }
-        bool otherKeySinceControl() override { return otherKey; }
     };
     struct Windows : Foreground {
         WindowHandle front = 0;
@@ -44,7 +33,7 @@ public:
     Injector injector;
     int hiddenFromTaskbar = 0;
 
-    KeyState& keyState() override { return keys; }
+    KeyWatcher& keyWatcher() override { return keys; }
     Foreground& foreground() override { return windows; }
     KeyInjector& keyInjector() override { return injector; }
     WindowHandle handleOf(QWidget*) override { return 0x5151; }

@@ -8,7 +8,7 @@
 #include "platform/nulldesktop.h"
 #include "win32foreground.h"
 #include "win32keyinjector.h"
-#include "win32keystate.h"
+#include "win32keywatcher.h"
 #include "win32taskbarhider.h"
 
 namespace {
@@ -29,11 +29,11 @@ void loadQtTranslation()
 
 std::unique_ptr<Win32Desktop> Win32Desktop::open()
 {
-    std::unique_ptr<Win32KeyState> keyState = Win32KeyState::create();
-    if (!keyState)
+    std::unique_ptr<Win32KeyWatcher> keyWatcher = Win32KeyWatcher::create();
+    if (!keyWatcher)
         return nullptr;
     std::unique_ptr<Win32Desktop> desktop(new Win32Desktop);
-    desktop->m_keyState = std::move(keyState);
+    desktop->m_keyWatcher = std::move(keyWatcher);
     desktop->m_foreground = std::make_unique<Win32Foreground>();
     desktop->m_keyInjector = std::make_unique<Win32KeyInjector>();
     desktop->m_taskbarHider = std::make_unique<Win32TaskbarHider>();
@@ -42,9 +42,9 @@ std::unique_ptr<Win32Desktop> Win32Desktop::open()
 
 Win32Desktop::~Win32Desktop() = default;
 
-KeyState& Win32Desktop::keyState()
+KeyWatcher& Win32Desktop::keyWatcher()
 {
-    return *m_keyState;
+    return *m_keyWatcher;
 }
 
 Foreground& Win32Desktop::foreground()

@@ -6,17 +6,17 @@
 
 class Win32Foreground;
 class Win32KeyInjector;
-class Win32KeyState;
+class Win32KeyWatcher;
 class Win32TaskbarHider;
 
 // The Windows desktop.
 class Win32Desktop : public Desktop {
 public:
-    // Null when the key state cannot be set up.
+    // Null when the key watcher cannot be set up.
     static std::unique_ptr<Win32Desktop> open();
     ~Win32Desktop() override;
 
-    KeyState& keyState() override;
+    KeyWatcher& keyWatcher() override;
     Foreground& foreground() override;
     KeyInjector& keyInjector() override;
     WindowHandle handleOf(QWidget* window) override;
@@ -25,7 +25,7 @@ public:
 private:
     Win32Desktop() = default;
 
-    std::unique_ptr<Win32KeyState> m_keyState;
+    std::unique_ptr<Win32KeyWatcher> m_keyWatcher;
     std::unique_ptr<Win32Foreground> m_foreground;
     std::unique_ptr<Win32KeyInjector> m_keyInjector;
     std::unique_ptr<Win32TaskbarHider> m_taskbarHider;

@@ -6,7 +6,7 @@
 #include "platform/nulldesktop.h"
 #include "x11foreground.h"
 #include "x11keyinjector.h"
-#include "x11keystate.h"
+#include "x11keywatcher.h"
 #include "x11taskbarhider.h"
 #include "xconnection.h"
 
@@ -39,11 +39,11 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const QByteArray& displayName)
     std::unique_ptr<XConnection> x = XConnection::open(displayName);
     if (!x || !missingExtensions(*x).isEmpty())
         return nullptr;
-    std::unique_ptr<X11KeyState> keyState = X11KeyState::create(displayName);
-    if (!keyState)
+    std::unique_ptr<X11KeyWatcher> keyWatcher = X11KeyWatcher::create(displayName);
+    if (!keyWatcher)
         return nullptr;
     std::unique_ptr<X11Desktop> desktop(new X11Desktop);
-    desktop->m_keyState = std::move(keyState);
+    desktop->m_keyWatcher = std::move(keyWatcher);
     desktop->m_foreground = std::make_unique<X11Foreground>(*x);
     desktop->m_keyInjector = std::make_unique<X11KeyInjector>(*x);
     desktop->m_taskbarHider = std::make_unique<X11TaskbarHider>(*x);
@@ -53,9 +53,9 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const QByteArray& displayName)
 
 X11Desktop::~X11Desktop() = default;
 
-KeyState& X11Desktop::keyState()
+KeyWatcher& X11Desktop::keyWatcher()
 {
-    return *m_keyState;
+    return *m_keyWatcher;
 }
 
 Foreground& X11Desktop::foreground()

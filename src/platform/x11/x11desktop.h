@@ -7,7 +7,7 @@
 class XConnection;
 class X11Foreground;
 class X11KeyInjector;
-class X11KeyState;
+class X11KeyWatcher;
 class X11TaskbarHider;
 
 // The X11 desktop. Foreground, key injection and taskbar hiding share one
@@ -18,7 +18,7 @@ public:
     static std::unique_ptr<X11Desktop> open(const QByteArray& displayName = {});
     ~X11Desktop() override;
 
-    KeyState& keyState() override;
+    KeyWatcher& keyWatcher() override;
     Foreground& foreground() override;
     KeyInjector& keyInjector() override;
     WindowHandle handleOf(QWidget* window) override;
@@ -28,7 +28,7 @@ private:
     X11Desktop() = default;
 
     std::unique_ptr<XConnection> m_x;
-    std::unique_ptr<X11KeyState> m_keyState;
+    std::unique_ptr<X11KeyWatcher> m_keyWatcher;
     std::unique_ptr<X11Foreground> m_foreground;
     std::unique_ptr<X11KeyInjector> m_keyInjector;
     std::unique_ptr<X11TaskbarHider> m_taskbarHider;

@@ -1,4 +1,4 @@
-#include "x11keystate.h"
+#include "x11keywatcher.h"
 
 #include <QSocketNotifier>
 
@@ -9,7 +9,7 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
-std::unique_ptr<X11KeyState> X11KeyState::create(const QByteArray& displayName)
+std::unique_ptr<X11KeyWatcher> X11KeyWatcher::create(const QByteArray& displayName)
 {
     std::unique_ptr<XConnection> x = XConnection::open(displayName);
     if (!x)
@@ -20,10 +20,10 @@ std::unique_ptr<X11KeyState> X11KeyState::create(const QByteArray& displayName)
     int major = 2, minor = 2;
     if (XIQueryVersion(x->display(), &major, &minor) != Success || major < 2 || (major == 2 && minor < 2))
         return nullptr;
-    return std::unique_ptr<X11KeyState>(new X11KeyState(std::move(x), opcode));
+    return std::unique_ptr<X11KeyWatcher>(new X11KeyWatcher(std::move(x), opcode));
 }
 
-X11KeyState::X11KeyState(std::unique_ptr<XConnection> connection, int xiOpcode)
+X11KeyWatcher::X11KeyWatcher(std::unique_ptr<XConnection> connection, int xiOpcode)
     : m_x(std::move(connection))
     , m_xiOpcode(xiOpcode)
 {
@@ -40,20 +40,15 @@ X11KeyState::X11KeyState(std::unique_ptr<XConnection> connection, int xiOpcode)
     XISelectEvents(display, m_x->root(), &mask, 1);
     m_x->sync();
 
-    // Keys already held when the program starts are down now.
-    char keymap[32];
-    XQueryKeymap(display, keymap);
-    for (int code = 0; code < 256; ++code)
-        m_down[code] = (keymap[code / 8] >> (code % 8)) & 1;
-
-    // Reading the events as they come keeps Xlib's queue short between polls.
+    // The events are read as they come: the socket wakes the event loop, so a
+    // completed gesture is seen at once.
     m_notifier = new QSocketNotifier(ConnectionNumber(display), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &X11KeyState::drainEvents);
+    connect(m_notifier, &QSocketNotifier::activated, this, &X11KeyWatcher::drainEvents);
 }
 
-X11KeyState::~X11KeyState() = default;
+X11KeyWatcher::~X11KeyWatcher() = default;
 
-void X11KeyState::findKeyCodes()
+void X11KeyWatcher::findKeyCodes()
 {
     // Every key code that carries one of the keysyms at any level; a keyboard
     // map may bind Control_L to more than one key.
@@ -79,7 +74,16 @@ void X11KeyState::findKeyCodes()
     XFree(map);
 }
 
-void X11KeyState::drainEvents()
+KeyEvent::Key X11KeyWatcher::keyOf(int code) const
+{
+    if (m_controlCodes.contains(code))
+        return KeyEvent::Key::Control;
+    if (m_shiftCodes.contains(code))
+        return KeyEvent::Key::Shift;
+    return KeyEvent::Key::Other;
+}
+
+void X11KeyWatcher::drainEvents()
 {
     Display* display = m_x->display();
     while (XPending(display) > 0) {
@@ -89,42 +93,14 @@ void X11KeyState::drainEvents()
         if (cookie->type != GenericEvent || cookie->extension != m_xiOpcode || !XGetEventData(display, cookie))
             continue;
         if (cookie->evtype == XI_RawKeyPress || cookie->evtype == XI_RawKeyRelease) {
-            const int code = static_cast<const XIRawEvent*>(cookie->data)->detail;
-            if (code >= 0 && code < 256) {
-                const bool press = cookie->evtype == XI_RawKeyPress;
-                // A press of a key that is already down is its auto-repeat.
-                if (press && !m_down[code]) {
-                    if (m_controlCodes.contains(code))
-                        m_otherSinceControl = false;
-                    else if (!m_shiftCodes.contains(code))
-                        m_otherSinceControl = true;
-                }
-                m_down[code] = press;
-                if (press)
-                    m_pressedSinceQuery[code] = true;
-            }
+            const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+            KeyEvent key;
+            key.code = raw->detail;
+            key.key = keyOf(raw->detail);
+            key.press = cookie->evtype == XI_RawKeyPress;
+            key.timeMs = std::uint32_t(raw->time);
+            deliver(key);
         }
         XFreeEventData(display, cookie);
     }
-}
-
-bool X11KeyState::reported(Key key)
-{
-    // After the round trip every event the server sent before it is here,
-    // including those of keys pressed an instant ago.
-    m_x->sync();
-    drainEvents();
-    bool result = false;
-    for (int code : codesOf(key)) {
-        result = result || m_down[code] || m_pressedSinceQuery[code];
-        m_pressedSinceQuery[code] = false;
-    }
-    return result;
-}
-
-bool X11KeyState::otherKeySinceControl()
-{
-    m_x->sync();
-    drainEvents();
-    return m_otherSinceControl;
 }

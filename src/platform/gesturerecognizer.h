@@ -1,0 +1,43 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <optional>
+
+#include "keywatcher.h"
+
+// The Ctrl-then-Shift gesture, judged from the key events and their times.
+//
+// It is complete when Ctrl went down and up with no other key pressed
+// meanwhile, and then either Shift goes down at most `shiftWindowMs` after
+// Ctrl's release, or Shift was down already when Ctrl was released. A hand
+// that means the gesture lets go of Ctrl and presses Shift within a tenth of
+// a second; the time stamps are those of the system's input handling, which
+// may lag the keys by some milliseconds each, so the window allows a quarter
+// more, and still ends well before 150 ms, where a Shift press is plainly a
+// key of its own (the start of a capital letter). Any other
+// key in between spoils it: Ctrl was part of another application's shortcut
+// (Ctrl+Shift+V with Ctrl let go first, Ctrl+C and then a capital letter).
+// Auto-repeat of a held key is not a new press. Keys that were down before the
+// first event was seen are not taken into account.
+class GestureRecognizer {
+public:
+    static constexpr std::uint32_t shiftWindowMs = 125;
+
+    // Takes the next event; true when it completes the gesture.
+    bool take(const KeyEvent& event);
+
+private:
+    bool isDown(const KeyEvent& event) const;
+    void setDown(const KeyEvent& event, bool down);
+    int& downCount(KeyEvent::Key key) { return key == KeyEvent::Key::Control ? m_controlDown : m_shiftDown; }
+
+    static constexpr int trackedCodes = 1024;
+    std::bitset<trackedCodes> m_down;
+    int m_controlDown = 0;
+    int m_shiftDown = 0;
+    // Since Ctrl last went down, no other key has been pressed.
+    bool m_controlAlone = false;
+    // When the lone Ctrl was released, while a Shift press may still follow.
+    std::optional<std::uint32_t> m_controlReleasedAt;
+};

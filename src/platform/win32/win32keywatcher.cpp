@@ -1,0 +1,102 @@
+#include "win32keywatcher.h"
+
+namespace {
+
+const wchar_t windowClassName[] = L"SnipperholdKeyWatcher";
+
+// Raw Input reports the generic codes; the left and right ones are accepted
+// too, as some drivers and injectors send them.
+KeyEvent::Key keyOfVirtualKey(USHORT virtualKey)
+{
+    switch (virtualKey) {
+    case VK_CONTROL:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+        return KeyEvent::Key::Control;
+    case VK_SHIFT:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+        return KeyEvent::Key::Shift;
+    default:
+        return KeyEvent::Key::Other;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Win32KeyWatcher> Win32KeyWatcher::create()
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &Win32KeyWatcher::windowProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = windowClassName;
+    // A second watcher in one process finds the class registered already.
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return nullptr;
+    const HWND window = CreateWindowExW(0, windowClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    if (!window)
+        return nullptr;
+
+    RAWINPUTDEVICE keyboard = {};
+    keyboard.usUsagePage = 0x01; // generic desktop controls
+    keyboard.usUsage = 0x06;     // keyboard
+    keyboard.dwFlags = RIDEV_INPUTSINK;
+    keyboard.hwndTarget = window;
+    if (!RegisterRawInputDevices(&keyboard, 1, sizeof keyboard)) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    std::unique_ptr<Win32KeyWatcher> watcher(new Win32KeyWatcher(window));
+    SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(watcher.get()));
+    return watcher;
+}
+
+Win32KeyWatcher::~Win32KeyWatcher()
+{
+    RAWINPUTDEVICE keyboard = {};
+    keyboard.usUsagePage = 0x01;
+    keyboard.usUsage = 0x06;
+    keyboard.dwFlags = RIDEV_REMOVE;
+    keyboard.hwndTarget = nullptr;
+    RegisterRawInputDevices(&keyboard, 1, sizeof keyboard);
+    SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+    DestroyWindow(m_window);
+}
+
+LRESULT CALLBACK Win32KeyWatcher::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INPUT) {
+        if (auto* watcher = reinterpret_cast<Win32KeyWatcher*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+            watcher->takeRawInput(reinterpret_cast<HRAWINPUT>(lParam), std::uint32_t(GetMessageTime()));
+    }
+    // WM_INPUT too goes on to the default handling, which frees the input.
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Win32KeyWatcher::takeRawInput(HRAWINPUT input, std::uint32_t timeMs)
+{
+    RAWINPUT raw = {};
+    UINT size = sizeof raw;
+    if (GetRawInputData(input, RID_INPUT, &raw, &size, sizeof(RAWINPUTHEADER)) == UINT(-1))
+        return;
+    if (raw.header.dwType != RIM_TYPEKEYBOARD)
+        return;
+    const USHORT virtualKey = raw.data.keyboard.VKey;
+    if (virtualKey == 0xFF) // a key with no virtual key of its own (part of an escaped sequence)
+        return;
+    KeyEvent key;
+    key.key = keyOfVirtualKey(virtualKey);
+    // The physical key is its scan code with the E0 prefix (left and right
+    // Ctrl and Shift share a generic virtual key); keys injected without a
+    // scan code are told apart by their virtual key.
+    const USHORT scanCode = raw.data.keyboard.MakeCode;
+    if (scanCode != 0)
+        key.code = (raw.data.keyboard.Flags & RI_KEY_E0) ? 0x100 | scanCode : scanCode;
+    else
+        key.code = 0x200 | virtualKey;
+    key.press = !(raw.data.keyboard.Flags & RI_KEY_BREAK);
+    key.timeMs = timeMs;
+    deliver(key);
+}
