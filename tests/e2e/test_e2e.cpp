@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "handpaces.h"
 #include "programrun.h"
 #include "xvfbsession.h"
 #include "testfiles.h"
@@ -189,31 +190,6 @@ private slots:
     // several times: every one opens the popup, on the Shift press.
     void everyHandPacedGestureOpensThePopup()
     {
-        struct Pace {
-            const char* name;
-            QStringList keys;
-            bool opens;
-        };
-        // Ctrl held / pause before Shift / Shift held, in seconds.
-        auto apart = [](const char* ctrl, const char* gap, const char* shift) {
-            return QStringList{"keydown", "ctrl", "sleep", ctrl, "keyup", "ctrl", "sleep", gap,
-                               "keydown", "shift", "sleep", shift, "keyup", "shift"};
-        };
-        const Pace paces[] = {
-            {"0.01 / 0.01 / 0.01", apart("0.01", "0.01", "0.01"), true},
-            {"0.08 / 0.04 / 0.08", apart("0.08", "0.04", "0.08"), true},
-            {"0.10 / 0.05 / 0.08", apart("0.10", "0.05", "0.08"), true},
-            {"0.12 / 0.06 / 0.10", apart("0.12", "0.06", "0.10"), true},
-            {"0.12 / 0.08 / 0.10", apart("0.12", "0.08", "0.10"), true},
-            {"0.15 / 0.08 / 0.12", apart("0.15", "0.08", "0.12"), true},
-            {"0.25 / 0.05 / 0.10", apart("0.25", "0.05", "0.10"), true},
-            {"0.40 / 0.09 / 0.10", apart("0.40", "0.09", "0.10"), true},
-            {"shift rolled in, ctrl let go first",
-             {"keydown", "ctrl", "sleep", "0.25", "keydown", "shift", "sleep", "0.05", "keyup", "ctrl", "sleep",
-              "0.05", "keyup", "shift"},
-             true},
-            {"shift 0.3 s after ctrl", apart("0.10", "0.30", "0.10"), false},
-        };
         QByteArray shown("Minimize=false\r\n");
         startProgram(&shown);
         QProcess target;
@@ -221,9 +197,9 @@ private slots:
         const QString id = startPasteTarget(target, typed);
         QVERIFY(!id.isEmpty());
         QVERIFY(xdotool({"mousemove", "200", "200"}));
-        for (const Pace& pace : paces) {
+        for (const HandPace& pace : handPaces()) {
             for (int attempt = 1; attempt <= 3; ++attempt) {
-                const QString what = QStringLiteral("%1, attempt %2").arg(QLatin1String(pace.name)).arg(attempt);
+                const QString what = QStringLiteral("%1, attempt %2").arg(pace.name).arg(attempt);
                 QTRY_COMPARE(focusedWindow(), id);
                 const int from = app->lineCount();
                 QVERIFY(xdotool(pace.keys));

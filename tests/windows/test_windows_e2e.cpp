@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "handpaces.h"
 #include "winesession.h"
 #include "xvfbsession.h"
 
@@ -47,8 +48,8 @@ private:
 
     bool xdotool(const QStringList& args) { return x.run("xdotool", args); }
 
-    // Ctrl held, Shift pressed, Ctrl released, Shift released: Ctrl is seen
-    // on one poll, Shift on the next.
+    // Ctrl held, Shift pressed, Ctrl released, Shift released: the gesture
+    // is complete on Ctrl's release.
     void hotkeyGesture()
     {
         QVERIFY(wine->focusDesktop());
@@ -190,6 +191,39 @@ private slots:
         QVERIFY(wine->focusDesktop());
         QVERIFY(xdotool({"key", "ctrl+v"}));
         QVERIFY2(wine->waitForLine("pastetarget.out", "^text first entry$", targetFrom) >= 0,
+                 qPrintable(wine->lines("pastetarget.out", targetFrom).join('\n')));
+    }
+
+    // With the main window shown and the target in front: the keys as hands
+    // press them, each pace several times, open the popup every time; Esc
+    // closes it and the keyboard is the target's again, where the next key
+    // lands.
+    void handPacedGesturesOpenThePopupAndEscGivesTheKeyboardBack()
+    {
+        const int targetFrom = wine->lineCount("pastetarget.out");
+        for (const HandPace& pace : handPaces()) {
+            for (int attempt = 1; attempt <= 3; ++attempt) {
+                const QString what = QStringLiteral("%1, attempt %2").arg(pace.name).arg(attempt);
+                QVERIFY(wine->focusDesktop());
+                const int from = wine->lineCount("snipperhold.err");
+                QVERIFY(xdotool(pace.keys));
+                if (!pace.opens) {
+                    QTest::qWait(400);
+                    QVERIFY2(wine->waitForLine("snipperhold.err", "popup", from, 10) < 0, qPrintable(what));
+                    continue;
+                }
+                QVERIFY2(wine->waitForLine("snipperhold.err", "hotkey popup at", from, 3000) >= 0,
+                         qPrintable(what + "\n" + wine->lines("snipperhold.err", from).join('\n')));
+                QTest::qWait(300);
+                QVERIFY(xdotool({"key", "Escape"}));
+                QVERIFY2(wine->waitForLine("snipperhold.err", "popup closed without a choice", from) >= 0,
+                         qPrintable(what));
+            }
+        }
+        QVERIFY(wine->waitForLine("pastetarget.out", "^active", targetFrom) >= 0);
+        QVERIFY(wine->focusDesktop());
+        QVERIFY(xdotool({"type", "--delay", "30", "ok"}));
+        QVERIFY2(wine->waitForLine("pastetarget.out", "^text .*ok$", targetFrom) >= 0,
                  qPrintable(wine->lines("pastetarget.out", targetFrom).join('\n')));
     }
 
