@@ -3,7 +3,7 @@
 # A machine that has them all does no network work. Usage: install-deps.sh [run|test|windows]
 set -euo pipefail
 
-build_pkgs=(cmake g++ make qt6-base-dev libxi-dev libxtst-dev libx11-dev)
+build_pkgs=(cmake g++ make qt6-base-dev libxi-dev libxtst-dev libxfixes-dev libx11-dev)
 run_pkgs=(fonts-ipafont-gothic qt6-translations-l10n)
 test_pkgs=(xvfb xclip xdotool trayer openbox xfce4-panel dbus-x11 fonts-ipafont-gothic qt6-translations-l10n
            imagemagick x11-utils

@@ -8,6 +8,7 @@
 #include "keyinjector.h"
 #include "keywatcher.h"
 
+class BackgroundClipboard;
 class QWidget;
 
 // The OS-specific services of the desktop, one implementation per system.
@@ -22,6 +23,9 @@ public:
     // Keeps the top-level window out of the taskbar and task switcher. Call it
     // before the window is first shown; it holds for the window's life.
     virtual void hideFromTaskbar(QWidget* window) = 0;
+    // The clipboard read off the GUI thread, where the system has a way to;
+    // null where the clipboard is read through Qt.
+    virtual BackgroundClipboard* backgroundClipboard() { return nullptr; }
 };
 
 namespace desktop {

@@ -23,6 +23,7 @@
 #include "history/entrylabels.h"
 #include "history/historycapture.h"
 #include "history/ownwritesclipboard.h"
+#include "platform/backgroundclipboard.h"
 #include "platform/clipboardnotifier.h"
 #include "platform/desktop.h"
 #include "platform/systemclipboard.h"
@@ -53,12 +54,21 @@ QAction* namedAction(const QString& caption, const char* name, QObject* parent)
     return action;
 }
 
+// What the capture reads: the clipboard read in the background where the
+// platform has it, so that no owner can hold up the window.
+ClipboardAccess& historyClipboard(Desktop& desktop, SystemClipboard& throughQt)
+{
+    if (BackgroundClipboard* background = desktop.backgroundClipboard())
+        return *background;
+    return throughQt;
+}
+
 } // namespace
 
 MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     : QMainWindow(parent), endApplication([] { QCoreApplication::quit(); }), m_desktop(desktop),
       m_systemClipboard(std::make_unique<SystemClipboard>()),
-      m_clipboard(std::make_unique<OwnWritesClipboard>(*m_systemClipboard))
+      m_clipboard(std::make_unique<OwnWritesClipboard>(historyClipboard(desktop, *m_systemClipboard)))
 {
     askSavePath = [this] { return askWithSaveDialog(); };
     setWindowTitle(QStringLiteral("Snipperhold"));
@@ -103,7 +113,7 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     };
     restoreKeptHistory();
 
-    m_clipboardNotifier = new ClipboardNotifier(this);
+    m_clipboardNotifier = new ClipboardNotifier(m_desktop.backgroundClipboard(), this);
     m_trayIcon = new TrayIcon(this);
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
     m_trayIcon->show();

@@ -266,7 +266,7 @@ void TestPlatformCommon::notifierFiresForOwnWritesNotOnCreation()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("before"));
-    ClipboardNotifier notifier;
+    ClipboardNotifier notifier(nullptr);
     int changes = 0;
     connect(&notifier, &ClipboardNotifier::changed, this, [&] { ++changes; });
     QCoreApplication::processEvents();

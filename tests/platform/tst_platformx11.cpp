@@ -376,7 +376,7 @@ void TestPlatformX11::notifierSeesOtherApplicationsAndOwnWrites()
     QVERIFY(session->setClipboard("there before"));
     QTRY_VERIFY(!earlier.isEmpty());
     QCoreApplication::processEvents();
-    ClipboardNotifier notifier;
+    ClipboardNotifier notifier(nullptr);
     int changes = 0;
     connect(&notifier, &ClipboardNotifier::changed, this, [&] { ++changes; });
 

@@ -181,8 +181,8 @@ private slots:
     }
 
     // An owner that takes the clipboard and never answers: the program asks it
-    // once, waits for Qt's time-out at most once, records an empty entry or
-    // none, and takes the next ordinary copy.
+    // once, gives it up after the reader's time-out (the window goes on
+    // meanwhile), records nothing for it, and takes the next ordinary copy.
     void silentOwnerIsAskedOnceAndTheProgramGoesOn()
     {
         startShown();
@@ -194,10 +194,8 @@ private slots:
         elapsed.start();
         Helper owner(*x, QStringLiteral(SILENT_OWNER_BINARY), {});
         QVERIFY(owner.waitFor("owner"));
-        // "Doesn't freeze": the change is dealt with within 10 s, by an empty
-        // entry or by none; either way the program waited once, and its
-        // event-loop watch says so when the wait is over.
-        const int dealtWith = app->waitForLog("captured |event loop blocked", from, 10000);
+        // The change is dealt with within 10 s, by an empty entry or by none.
+        const int dealtWith = app->waitForLog("captured |nothing on the clipboard", from, 10000);
         QVERIFY2(dealtWith >= 0, qPrintable(log()));
         const qint64 dealtWithMs = elapsed.elapsed();
         QTest::qWait(200);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/nulldesktop.h"
+#include "win32clipboardreader.h"
 #include "win32foreground.h"
 #include "win32keyinjector.h"
 #include "win32keywatcher.h"
@@ -37,10 +38,16 @@ std::unique_ptr<Win32Desktop> Win32Desktop::open()
     desktop->m_foreground = std::make_unique<Win32Foreground>();
     desktop->m_keyInjector = std::make_unique<Win32KeyInjector>();
     desktop->m_taskbarHider = std::make_unique<Win32TaskbarHider>();
+    desktop->m_clipboardReader = Win32ClipboardReader::create();
     return desktop;
 }
 
 Win32Desktop::~Win32Desktop() = default;
+
+BackgroundClipboard* Win32Desktop::backgroundClipboard()
+{
+    return m_clipboardReader.get();
+}
 
 KeyWatcher& Win32Desktop::keyWatcher()
 {

@@ -4,6 +4,7 @@
 
 #include "platform/desktop.h"
 
+class Win32ClipboardReader;
 class Win32Foreground;
 class Win32KeyInjector;
 class Win32KeyWatcher;
@@ -21,6 +22,7 @@ public:
     KeyInjector& keyInjector() override;
     WindowHandle handleOf(QWidget* window) override;
     void hideFromTaskbar(QWidget* window) override;
+    BackgroundClipboard* backgroundClipboard() override;
 
 private:
     Win32Desktop() = default;
@@ -29,4 +31,5 @@ private:
     std::unique_ptr<Win32Foreground> m_foreground;
     std::unique_ptr<Win32KeyInjector> m_keyInjector;
     std::unique_ptr<Win32TaskbarHider> m_taskbarHider;
+    std::unique_ptr<Win32ClipboardReader> m_clipboardReader;
 };

@@ -6,6 +6,7 @@
 #include "platform/nulldesktop.h"
 #include "x11foreground.h"
 #include "x11keyinjector.h"
+#include "x11clipboardreader.h"
 #include "x11keywatcher.h"
 #include "x11taskbarhider.h"
 #include "xconnection.h"
@@ -47,11 +48,17 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const QByteArray& displayName)
     desktop->m_foreground = std::make_unique<X11Foreground>(*x);
     desktop->m_keyInjector = std::make_unique<X11KeyInjector>(*x);
     desktop->m_taskbarHider = std::make_unique<X11TaskbarHider>(*x);
+    desktop->m_clipboardReader = X11ClipboardReader::create(displayName);
     desktop->m_x = std::move(x);
     return desktop;
 }
 
 X11Desktop::~X11Desktop() = default;
+
+BackgroundClipboard* X11Desktop::backgroundClipboard()
+{
+    return m_clipboardReader.get();
+}
 
 KeyWatcher& X11Desktop::keyWatcher()
 {

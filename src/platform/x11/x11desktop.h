@@ -9,6 +9,7 @@ class X11Foreground;
 class X11KeyInjector;
 class X11KeyWatcher;
 class X11TaskbarHider;
+class X11ClipboardReader;
 
 // The X11 desktop. Foreground, key injection and taskbar hiding share one
 // connection; the key state reads its events on a connection of its own.
@@ -23,6 +24,7 @@ public:
     KeyInjector& keyInjector() override;
     WindowHandle handleOf(QWidget* window) override;
     void hideFromTaskbar(QWidget* window) override;
+    BackgroundClipboard* backgroundClipboard() override;
 
 private:
     X11Desktop() = default;
@@ -32,4 +34,5 @@ private:
     std::unique_ptr<X11Foreground> m_foreground;
     std::unique_ptr<X11KeyInjector> m_keyInjector;
     std::unique_ptr<X11TaskbarHider> m_taskbarHider;
+    std::unique_ptr<X11ClipboardReader> m_clipboardReader;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+#include "controls/clipboardaccess.h"
+
+// The system clipboard read in the background: each change is read off the
+// GUI thread, and changed() is emitted on the GUI thread once the newest
+// change's content is at hand. read() returns that content at once, so the
+// program never waits on the clipboard's owner, however long it takes to
+// answer or if it never does. Writes go through Qt, as ever.
+class BackgroundClipboard : public QObject, public ClipboardAccess {
+    Q_OBJECT
+public:
+    // The content of the latest change read.
+    ClipboardContent read() override { return m_latest; }
+    void writeText(const QString& text) override;
+
+signals:
+    void changed();
+
+protected:
+    // On the GUI thread: the content of a change, in the order of the changes.
+    void deliver(ClipboardContent content);
+
+private:
+    ClipboardContent m_latest;
+};

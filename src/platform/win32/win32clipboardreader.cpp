@@ -1,0 +1,159 @@
+#include "win32clipboardreader.h"
+
+#include <QMetaObject>
+
+#include "controls/linebreaks.h"
+
+namespace {
+
+const wchar_t windowClassName[] = L"SnipperholdClipboardReader";
+
+bool available(const wchar_t* formatName)
+{
+    return IsClipboardFormatAvailable(RegisterClipboardFormatW(formatName));
+}
+
+// The bytes of a format on the open clipboard; empty when it has none.
+QByteArray bytesOf(UINT format)
+{
+    HANDLE handle = GetClipboardData(format);
+    if (!handle)
+        return {};
+    const void* data = GlobalLock(handle);
+    if (!data)
+        return {};
+    QByteArray bytes(static_cast<const char*>(data), qsizetype(GlobalSize(handle)));
+    GlobalUnlock(handle);
+    return bytes;
+}
+
+// Windows' markers of data no clipboard monitor should keep, set by password
+// managers and by programs copying something the user did not mean to keep:
+// ExcludeClipboardContentFromMonitorProcessing (its mere presence) and
+// CanIncludeInClipboardHistory when its first DWORD is 0 (the block may be
+// longer); "Clipboard Viewer Ignore" is no Microsoft format but the clipboard
+// tools' convention, set by the same programs; and KDE's password-manager
+// hint, which cross-platform password managers set too.
+bool isMarkedSecret()
+{
+    if (available(L"ExcludeClipboardContentFromMonitorProcessing") || available(L"Clipboard Viewer Ignore"))
+        return true;
+    const UINT history = RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
+    if (IsClipboardFormatAvailable(history) && bytesOf(history).startsWith(QByteArray(4, '\0')))
+        return true;
+    const UINT hint = RegisterClipboardFormatW(L"x-kde-passwordManagerHint");
+    return IsClipboardFormatAvailable(hint) && bytesOf(hint).startsWith("secret");
+}
+
+} // namespace
+
+std::unique_ptr<Win32ClipboardReader> Win32ClipboardReader::create()
+{
+    std::unique_ptr<Win32ClipboardReader> reader(new Win32ClipboardReader);
+    reader->m_ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!reader->m_ready)
+        return nullptr;
+    reader->m_thread = CreateThread(nullptr, 0, &Win32ClipboardReader::threadMain, reader.get(), 0, &reader->m_threadId);
+    if (!reader->m_thread)
+        return nullptr;
+    WaitForSingleObject(reader->m_ready, INFINITE);
+    if (!reader->m_window)
+        return nullptr; // the thread has ended; the destructor closes its handle
+    return reader;
+}
+
+Win32ClipboardReader::~Win32ClipboardReader()
+{
+    // What is read from now on goes to nobody.
+    disconnect(this, nullptr, nullptr, nullptr);
+    if (m_thread) {
+        PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
+        // The thread may be waiting for this one: data that Qt put on the
+        // clipboard is rendered by Qt's window here on request. Answer such
+        // requests until the thread has ended.
+        while (MsgWaitForMultipleObjects(1, &m_thread, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        CloseHandle(m_thread);
+    }
+    if (m_ready)
+        CloseHandle(m_ready);
+}
+
+DWORD WINAPI Win32ClipboardReader::threadMain(void* parameter)
+{
+    auto* reader = static_cast<Win32ClipboardReader*>(parameter);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &Win32ClipboardReader::windowProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = windowClassName;
+    RegisterClassExW(&windowClass); // a second reader in one process finds it registered
+    const HWND window = CreateWindowExW(0, windowClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    if (window && !AddClipboardFormatListener(window)) {
+        DestroyWindow(window);
+        SetEvent(reader->m_ready);
+        return 1;
+    }
+    if (window)
+        SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(reader));
+    reader->m_window = window;
+    SetEvent(reader->m_ready);
+    if (!window)
+        return 1;
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
+    RemoveClipboardFormatListener(window);
+    DestroyWindow(window);
+    return 0;
+}
+
+LRESULT CALLBACK Win32ClipboardReader::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CLIPBOARDUPDATE) {
+        // Changes that came while the last one was read: only the newest
+        // counts, and it is on the clipboard now.
+        MSG later;
+        while (PeekMessageW(&later, window, WM_CLIPBOARDUPDATE, WM_CLIPBOARDUPDATE, PM_REMOVE)) {
+        }
+        if (auto* reader = reinterpret_cast<Win32ClipboardReader*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+            reader->readChange();
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Win32ClipboardReader::readChange()
+{
+    // Another program may hold the clipboard open for a moment.
+    bool opened = false;
+    for (int attempt = 0; attempt < 50 && !(opened = OpenClipboard(m_window)); ++attempt)
+        Sleep(10);
+    ClipboardContent content;
+    if (opened) {
+        content.present = CountClipboardFormats() > 0;
+        content.secret = content.present && isMarkedSecret();
+        if (content.present && !content.secret && IsClipboardFormatAvailable(CF_UNICODETEXT)) {
+            const QByteArray bytes = bytesOf(CF_UNICODETEXT);
+            const auto* text = reinterpret_cast<const wchar_t*>(bytes.constData());
+            const qsizetype units = bytes.size() / qsizetype(sizeof(wchar_t));
+            qsizetype length = 0;
+            while (length < units && text[length] != L'\0')
+                ++length;
+            content.hasText = true;
+            // Breaks as Qt hands them over, and as on the other systems.
+            content.text = linebreaks::toLf(QString::fromWCharArray(text, length));
+        }
+        CloseClipboard();
+    }
+    // Posted to the reader's thread; should the reader go first, Qt drops
+    // the call with it.
+    QMetaObject::invokeMethod(
+        this, [this, content = std::move(content)]() mutable { deliver(std::move(content)); }, Qt::QueuedConnection);
+}
