@@ -4,6 +4,7 @@
 // files. The figures (longest event-loop block, resident memory) come from
 // the program's own diagnostic log and from /proc, and are printed as
 // "FIGURE" lines; no test asserts a speed.
+#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -294,8 +295,13 @@ private slots:
             }
             const int r = rank(entry);
             QVERIFY2(r > 0, qPrintable(entry));
-            QVERIFY2(r <= previous, qPrintable(entry + " below a newer copy"));
-            previous = r;
+            // xclip takes the clipboard and forks, and the child sends the
+            // request that takes it: two xclips in a row may take it in the
+            // other order, and the history then shows the order they did.
+            // The copier takes it in the order of its copies.
+            const int slack = r < 1000 ? 2 : 0;
+            QVERIFY2(r <= previous + slack, qPrintable(entry + " below a newer copy"));
+            previous = std::min(previous, r);
         }
         QCOMPARE(entries.first(), "rapid 100");
         QCOMPARE(entries[rapidCaptures], "xclip 1000");

@@ -167,6 +167,33 @@ private slots:
             QVERIFY(wine->waitForLine("snipperhold.err", "captured", from, 500) < 0);
     }
 
+    // A program offers text to be rendered on request and then hangs: the
+    // program goes on meanwhile (the gesture opens the popup), records
+    // nothing of the hung owner, and records the next copy.
+    void aHungOwnerHoldsNothingUp()
+    {
+        QProcess* hung = wine->start("hungowner", buildFile("hungowner.exe"));
+        QVERIFY(hung);
+        QVERIFY(wine->waitForLine("hungowner.out", "^owner", 0, 15000) >= 0);
+        const int from = wine->lineCount("snipperhold.err");
+        hotkeyGesture();
+        QVERIFY2(wine->waitForLine("snipperhold.err", "hotkey popup at", from, 3000) >= 0,
+                 qPrintable(wine->lines("snipperhold.err", from).join('\n')));
+        letThePopupShow();
+        QVERIFY(xdotool({"key", "Escape"}));
+        QElapsedTimer sinceCopy;
+        sinceCopy.start();
+        QVERIFY(x.setClipboard("after the hung owner"));
+        QVERIFY2(wine->waitForLine("snipperhold.err", "captured 20 characters", from, 20000) >= 0,
+                 qPrintable(wine->lines("snipperhold.err", from).join('\n')));
+        qInfo("hung owner: the next copy recorded %lld ms after it was made; %s", static_cast<long long>(sinceCopy.elapsed()),
+              wine->waitForLine("snipperhold.err", "did not answer", from, 10) >= 0 ? "the hung owner was given up"
+                                                                                     : "the hung owner was read");
+        QCOMPARE(wine->waitForLine("snipperhold.err", "captured 0 characters", from, 10), -1);
+        hung->kill();
+        hung->waitForFinished(5000);
+    }
+
     void gestureRecallsIntoTheClipboardAndHandsTheFocusBack()
     {
         QProcess* target = wine->start("pastetarget", buildFile("pastetarget.exe"));

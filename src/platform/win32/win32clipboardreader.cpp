@@ -1,8 +1,11 @@
 #include "win32clipboardreader.h"
 
+#include <QLoggingCategory>
 #include <QMetaObject>
 
 #include "controls/linebreaks.h"
+
+Q_LOGGING_CATEGORY(lcClipboardReader, "snipperhold.clipboard", QtInfoMsg)
 
 namespace {
 
@@ -131,6 +134,17 @@ LRESULT CALLBACK Win32ClipboardReader::windowProc(HWND window, UINT message, WPA
 
 void Win32ClipboardReader::readChange()
 {
+    // An owner may render its data only when asked, from its own thread; one
+    // that no longer handles messages would hold this thread forever (the
+    // system waits for it without a time limit, and meanwhile the clipboard
+    // stays open for everybody). Such an owner is asked nothing.
+    const HWND owner = GetClipboardOwner();
+    if (owner && !SendMessageTimeoutW(owner, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, answerTimeoutMs, nullptr)) {
+        qCInfo(lcClipboardReader) << "the clipboard's owner did not answer within" << answerTimeoutMs
+                                  << "ms: read as empty";
+        QMetaObject::invokeMethod(this, [this] { deliver({}); }, Qt::QueuedConnection);
+        return;
+    }
     // Another program may hold the clipboard open for a moment.
     bool opened = false;
     for (int attempt = 0; attempt < 50 && !(opened = OpenClipboard(m_window)); ++attempt)

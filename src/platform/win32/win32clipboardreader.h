@@ -9,12 +9,16 @@
 // Reads the clipboard on a thread of its own: a message-only window there
 // is told of every change (AddClipboardFormatListener) and reads the change
 // with the clipboard open as briefly as it can: the secret markers, then the
-// Unicode text. An owner that renders its data late and never does holds up
-// that thread alone; the window, the tray icon and the gesture go on, and the
-// changes that come meanwhile are read once it lets go.
+// Unicode text. Whatever an owner does, the window, the tray icon and the
+// gesture go on; an owner whose window has stopped answering for
+// `answerTimeoutMs` is not asked for its data (the change reads as an empty
+// clipboard), since the system would wait for it without end.
 class Win32ClipboardReader : public BackgroundClipboard {
     Q_OBJECT
 public:
+    // How long an owner may take to answer at all.
+    static constexpr int answerTimeoutMs = 5000;
+
     // Null when the thread or its window cannot be made.
     static std::unique_ptr<Win32ClipboardReader> create();
     ~Win32ClipboardReader() override;

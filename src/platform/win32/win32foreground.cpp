@@ -1,10 +1,22 @@
 #include "win32foreground.h"
 
+#include <cwchar>
+
 #include <windows.h>
 
 WindowHandle Win32Foreground::current()
 {
-    return WindowHandle(GetForegroundWindow());
+    const HWND window = GetForegroundWindow();
+    // A click on a tray icon makes the taskbar (or the overflow of hidden
+    // icons) the foreground window; it is not the window the user works in,
+    // and handing it the focus after a choice from the icon's menu would
+    // leave the user nowhere. The focus is then left where it is.
+    wchar_t className[64] = {};
+    if (window && GetClassNameW(window, className, 64)
+        && (wcscmp(className, L"Shell_TrayWnd") == 0 || wcscmp(className, L"Shell_SecondaryTrayWnd") == 0
+            || wcscmp(className, L"NotifyIconOverflowWindow") == 0))
+        return 0;
+    return WindowHandle(window);
 }
 
 void Win32Foreground::activate(WindowHandle handle)
