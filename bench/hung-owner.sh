@@ -35,10 +35,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-now() { date +%s.%N; }
-# The program's time (seconds since it started) of the first log line after
-# line $1 that matches $2.
-log_time() { tail -n +"$(( $1 + 1 ))" "$work/log" | grep -m1 -E "$2" | awk '{ print $1 }'; }
+# Times as seconds of the day, UTC: the program's log uses the same clock.
+now() { date -u +%H:%M:%S.%N | awk -F: '{ printf "%.3f", $1 * 3600 + $2 * 60 + $3 }'; }
+# The time (seconds of the day) of the first log line after line $1 that
+# matches $2.
+log_time() {
+  tail -n +"$(( $1 + 1 ))" "$work/log" | grep -m1 -E "$2" | awk '{ split($1, t, ":"); printf "%.3f", t[1] * 3600 + t[2] * 60 + t[3] }'
+}
 # The line number of that line.
 log_line() { tail -n +"$(( $1 + 1 ))" "$work/log" | grep -n -m1 -E "$2" | cut -d: -f1 | awk -v f="$1" '{ print $1 + f }'; }
 # The longest "event loop blocked" figure after line $1, up to line $2 (0 when none).
@@ -53,20 +56,17 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 trayer --edge top --align right --widthtype request --height 24 --SetDockType true >/dev/null 2>&1 & pids+=($!)
 sleep 0.5
 printf 'Minimize=false\r\n' > "$work/Snipperhold.ini"
-started=$(now)
 (cd "$work" && XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb \
-   QT_LOGGING_RULES='snipperhold.*.debug=true' QT_MESSAGE_PATTERN='%{time process} %{category} %{message}' \
+   QT_LOGGING_RULES='snipperhold.*.debug=true' TZ=UTC QT_MESSAGE_PATTERN='%{time HH:mm:ss.zzz} %{category} %{message}' \
    exec "$program" 2>"$work/log") & pids+=($!)
 for _ in $(seq 100); do grep -q "first tick" "$work/log" 2>/dev/null && break; sleep 0.1; done
 grep -q "first tick" "$work/log" || { echo "hung-owner: the program did not start" >&2; exit 1; }
-# The log's clock: seconds since the program started.
-since_start() { awk -v a="$started" -v b="$1" 'BEGIN { printf "%.3f", b - a }'; }
 
 echo "== gesture with no hung owner"
 "$latency" 10 80 40 80 | tail -n 1
 
 from=$(wc -l < "$work/log")
-"$owner" silent > "$work/owner.out" & pids+=($!)
+"$owner" silent > "$work/owner.out" 2>/dev/null & pids+=($!)
 for _ in $(seq 100); do grep -q owner "$work/owner.out" && break; sleep 0.05; done
 hung_at=$(now)
 sleep 0.2
@@ -74,25 +74,28 @@ copy_at=$(now)
 printf 'after the hung owner' | xclip -selection clipboard -i
 echo "== gesture while the hung owner is waited for"
 "$latency" 5 80 40 80 | tail -n 1
-sleep "$(awk -v a="$hung_at" -v b="$(now)" 'BEGIN { r = 10 - (b - a); print r > 0 ? r : 0 }')"
+sleep "$(awk -v a="$hung_at" -v b="$(now)" 'BEGIN { r = 10 - (b - a); print (r > 0 ? r : 0) }')"
 captured=$(log_time "$from" 'captured 20 characters' || true)
 echo "(a) longest event-loop block in the 10 s after the hung owner came: $(longest_block "$from") ms"
 if [ -n "$captured" ]; then
-  echo "(b) ordinary copy 0.2 s after the hung owner, to its entry: $(ms "$(since_start "$copy_at")" "$captured") ms"
+  echo "(b) ordinary copy 0.2 s after the hung owner, to its entry: $(ms "$copy_at" "$captured") ms"
 else
   echo "(b) ordinary copy 0.2 s after the hung owner: not recorded within 10 s"
 fi
 
 from=$(wc -l < "$work/log")
 big_at=$(now)
-"$owner" incr 10000000 > "$work/big.out" & pids+=($!)
-for _ in $(seq 600); do [ -n "$(log_time "$from" 'captured 10000000 characters')" ] && break; sleep 0.1; done
-captured=$(log_time "$from" 'captured 10000000 characters' || true)
+"$owner" incr 10000000 > "$work/big.out" 2>/dev/null & pids+=($!)
+for _ in $(seq 600); do [ -n "$(log_time "$from" 'captured [0-9]+ characters')" ] && break; sleep 0.1; done
+sleep 1
+captured=$(log_time "$from" 'captured [0-9]+ characters' || true)
 read_at=$(log_time "$from" 'read: text' || true)
 if [ -n "$captured" ]; then
-  echo "(d) 10 MB copy in INCR pieces: read in $(ms "$(since_start "$big_at")" "${read_at:-$captured}") ms, recorded whole after $(ms "$(since_start "$big_at")" "$captured") ms"
+  count=$(tail -n +"$(( from + 1 ))" "$work/log" | grep -m1 -oE 'captured [0-9]+' | cut -d' ' -f2)
+  echo "(d) 10,000,000-byte copy in INCR pieces: read whole after $(ms "$big_at" "${read_at:-$captured}") ms;" \
+       "entry of $count characters (the pane holds 10,000,000 positions in all) after $(ms "$big_at" "$captured") ms"
+  echo "    longest event-loop block until it was read: $(longest_block "$from" "$(log_line "$from" 'read: text|captured [0-9]+')") ms;" \
+       "then, the pane taking the 10 MB line: $(longest_block "$(log_line "$from" 'read: text|captured [0-9]+')") ms"
 else
   echo "(d) 10 MB copy in INCR pieces: not recorded within 60 s"
 fi
-echo "    longest event-loop block until it was read: $(longest_block "$from" "$(log_line "$from" 'read: text')") ms;" \
-     "then, the pane taking the 10 MB line: $(longest_block "$(log_line "$from" 'read: text')") ms"
