@@ -14,6 +14,10 @@ QString settingsFolder();
 // folder is not created here. Empty when the system names no data folder.
 QString keptHistoryPath();
 
+// The folder of the lock that keeps one Snipperhold per user and session,
+// created when missing.
+QString instanceLockFolder();
+
 // The bytes of a text file the user saves, in the form this system's text
 // editors read without being told the encoding.
 QByteArray encodeText(const QString& text);

@@ -117,6 +117,7 @@ private slots:
     void textFilesForThisSystemsEditors_data();
     void textFilesForThisSystemsEditors();
     void settingsFolderIsWritable();
+    void lockFolderIsTheProgramsOwn();
     void sessionNameIsStable();
 };
 
@@ -441,6 +442,21 @@ void TestPlatformCommon::settingsFolderIsWritable()
     QVERIFY(QFileInfo(folder).isDir());
     QVERIFY(QFileInfo(folder).isWritable());
     QVERIFY(QDir(folder) != QDir(QCoreApplication::applicationDirPath()));
+}
+
+void TestPlatformCommon::lockFolderIsTheProgramsOwn()
+{
+    const QString folder = userfiles::instanceLockFolder();
+    QVERIFY(QFileInfo(folder).isDir());
+    if (!onWindows()) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        QCOMPARE(QDir(folder), QDir(runtime.isEmpty() ? QDir::tempPath() : runtime));
+        return;
+    }
+    // Beside the settings, in the program's per-user folder: not the
+    // profile's root folder, where a lock left by a crash would sit in sight.
+    QCOMPARE(QDir(folder), QDir(userfiles::settingsFolder()));
+    QVERIFY(QDir(folder) != QDir::home());
 }
 
 void TestPlatformCommon::sessionNameIsStable()

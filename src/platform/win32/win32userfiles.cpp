@@ -33,6 +33,19 @@ QString keptHistoryPath()
     return QDir::toNativeSeparators(base + QStringLiteral("/Snipperhold/history.txt"));
 }
 
+QString instanceLockFolder()
+{
+    // %LOCALAPPDATA%\Snipperhold, the program's own per-user folder, where a
+    // lock left by a crash stays out of the user's sight and goes with the
+    // user's data when that is removed. (Qt's runtime location on Windows is
+    // the profile's root folder.)
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return QDir::tempPath();
+    const QString folder = base + QStringLiteral("/Snipperhold");
+    return QDir().mkpath(folder) ? folder : QDir::tempPath();
+}
+
 QByteArray encodeText(const QString& text)
 {
     // UTF-8 with a byte-order mark: the ANSI code page would turn every

@@ -1,5 +1,6 @@
 #include "platform/userfiles.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QStringEncoder>
 
@@ -19,6 +20,15 @@ QString keptHistoryPath()
     if (base.isEmpty())
         return {};
     return base + QStringLiteral("/snipperhold/history.txt");
+}
+
+QString instanceLockFolder()
+{
+    // $XDG_RUNTIME_DIR: the user's own, emptied when the user's last session
+    // ends, so that no lock outlives a crash for long; the temporary folder
+    // where the session names none.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }
 
 QByteArray encodeText(const QString& text)
