@@ -18,6 +18,14 @@ QString keptHistoryPath();
 // created when missing.
 QString instanceLockFolder();
 
+// Whether the user saves files through the system's own save dialog (with
+// its places, recent folders and the like) rather than Qt's.
+bool systemSaveDialog();
+
+// The folder a save dialog opens in; empty for the dialog's own choice (the
+// working folder).
+QString saveDialogFolder();
+
 // The bytes of a text file the user saves, in the form this system's text
 // editors read without being told the encoding.
 QByteArray encodeText(const QString& text);

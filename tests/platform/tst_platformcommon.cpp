@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -118,6 +119,8 @@ private slots:
     void textFilesForThisSystemsEditors();
     void settingsFolderIsWritable();
     void lockFolderIsTheProgramsOwn();
+    void saveDialogOpensWhereTheUserCanWrite_data();
+    void saveDialogOpensWhereTheUserCanWrite();
     void sessionNameIsStable();
 };
 
@@ -457,6 +460,39 @@ void TestPlatformCommon::lockFolderIsTheProgramsOwn()
     // profile's root folder, where a lock left by a crash would sit in sight.
     QCOMPARE(QDir(folder), QDir(userfiles::settingsFolder()));
     QVERIFY(QDir(folder) != QDir::home());
+}
+
+void TestPlatformCommon::saveDialogOpensWhereTheUserCanWrite_data()
+{
+    QTest::addColumn<bool>("programFolder");
+    QTest::newRow("started in the program's folder") << true;
+    QTest::newRow("started in a folder of the user's") << false;
+}
+
+void TestPlatformCommon::saveDialogOpensWhereTheUserCanWrite()
+{
+    QFETCH(bool, programFolder);
+    QTemporaryDir usersFolder;
+    QVERIFY(usersFolder.isValid());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(programFolder ? QCoreApplication::applicationDirPath() : usersFolder.path()));
+    const QString folder = userfiles::saveDialogFolder();
+    const bool systemDialog = userfiles::systemSaveDialog();
+    QVERIFY(QDir::setCurrent(previous));
+    if (!onWindows()) {
+        // Qt's dialog, in the working folder.
+        QVERIFY(!systemDialog);
+        QCOMPARE(folder, QString());
+        return;
+    }
+    // Windows' own dialog; the program's folder (Program Files, installed)
+    // gives way to the user's Documents.
+    QVERIFY(systemDialog);
+    const QString expected = programFolder ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                           : usersFolder.path();
+    QCOMPARE(folder, QDir::toNativeSeparators(expected));
+    // Nothing is left behind by the check of the folder.
+    QCOMPARE(QDir(usersFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestPlatformCommon::sessionNameIsStable()

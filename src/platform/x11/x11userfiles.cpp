@@ -31,6 +31,19 @@ QString instanceLockFolder()
     return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }
 
+bool systemSaveDialog()
+{
+    // Qt's own dialog: the desktop's may come from another toolkit, or from
+    // a portal that is not there.
+    return false;
+}
+
+QString saveDialogFolder()
+{
+    // The working folder, where a start from a shell or a desktop entry is.
+    return {};
+}
+
 QByteArray encodeText(const QString& text)
 {
     // The locale's encoding: UTF-8 on every current Linux desktop.
