@@ -58,7 +58,7 @@ Function ${un}closeRunningSnipperhold
     ${If} $LANGUAGE = ${LANGUAGE_JAPANESE}
       StrCpy $1 "Snipperhold が実行中です。$\r$\n$\r$\nタスクトレイのアイコンのメニューの「終了」で Snipperhold を終了してから、「再試行」を押してください。"
     ${Else}
-      StrCpy $1 "Snipperhold is running.$\r$\n$\r$\nEnd it with 終了 in its tray icon's menu, then choose Retry."
+      StrCpy $1 "Snipperhold is running.$\r$\n$\r$\nEnd it from the menu of its tray icon, then choose Retry."
     ${EndIf}
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION $1 /SD IDCANCEL IDRETRY +2
     Abort

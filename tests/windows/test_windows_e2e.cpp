@@ -442,6 +442,38 @@ private slots:
         QVERIFY(!QDir(userDataFolder()).exists());
     }
 
+    // A running copy that does not end on the request (an older version
+    // that knows none; here another program run as bin\\snipperhold.exe):
+    // the silent uninstaller fails and leaves the installation whole,
+    // rather than reporting success over half of it.
+    void uninstallingFailsWhileACopyDoesNotEnd()
+    {
+        const QString installer = packageFile("snipperhold-*-win64.exe");
+        if (installer.isEmpty())
+            QSKIP("no installer built (cpack)");
+        // A folder without spaces: the uninstaller runs in place (_?=, no
+        // copy of itself) only when that option ends its command line
+        // unquoted, and then its own exit status comes back.
+        const QString folder = "C:\\SnipperholdInPlace";
+        const QString installed = wine->driveC("SnipperholdInPlace");
+        QVERIFY(wine->wine({installer, "/S", "/D=" + folder}, 120000));
+        const QString exe = installed + "/bin/snipperhold.exe";
+        QVERIFY(QFile::remove(exe));
+        QVERIFY(QFile::copy(buildFile("pastetarget.exe"), exe));
+        QProcess* standIn = wine->start("standin", folder + "\\bin\\snipperhold.exe", {}, installed + "/bin");
+        QVERIFY(standIn);
+        QVERIFY(wine->waitForLine("standin.out", "^active", 0, 15000) >= 0);
+        QVERIFY(!wine->wine({folder + "\\Uninstall.exe", "/S", "_?=" + folder}, 120000));
+        for (const QString& part : {"bin/snipperhold.exe", "bin/Qt6Core.dll", "Uninstall.exe", "README.txt"})
+            QVERIFY2(QFile::exists(installed + "/" + part), qPrintable(part));
+        // Ended, the copy no longer holds the uninstaller back.
+        standIn->kill();
+        QVERIFY(standIn->waitForFinished(10000));
+        QVERIFY(wine->wine({folder + "\\Uninstall.exe", "/S", "_?=" + folder}, 120000));
+        QVERIFY(!QFile::exists(installed + "/bin/Qt6Core.dll"));
+        QDir(installed).removeRecursively(); // the uninstaller run in place stays
+    }
+
     // The title bar shows the program's own icon, not the generic one: the
     // .exe carries it under the name Qt looks for. The running window is
     // shown for the screenshot.
