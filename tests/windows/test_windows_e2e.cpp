@@ -91,7 +91,6 @@ private:
         QVERIFY(running->waitForFinished(15000));
     }
 
-
     // ---- The package -------------------------------------------------------
 
     QString packageFile(const QString& pattern) const
@@ -464,8 +463,8 @@ private slots:
         QVERIFY(standIn);
         QVERIFY(wine->waitForLine("standin.out", "^active", 0, 15000) >= 0);
         QVERIFY(!wine->wine({folder + "\\Uninstall.exe", "/S", "_?=" + folder}, 120000));
-        for (const QString& part : {"bin/snipperhold.exe", "bin/Qt6Core.dll", "Uninstall.exe", "README.txt"})
-            QVERIFY2(QFile::exists(installed + "/" + part), qPrintable(part));
+        for (const char* part : {"bin/snipperhold.exe", "bin/Qt6Core.dll", "Uninstall.exe", "README.txt"})
+            QVERIFY2(QFile::exists(installed + "/" + part), part);
         // Ended, the copy no longer holds the uninstaller back.
         standIn->kill();
         QVERIFY(standIn->waitForFinished(10000));
