@@ -11,9 +11,11 @@ test_pkgs=(xvfb xclip xdotool trayer openbox xfce4-panel dbus-x11 fonts-ipafont-
            dpkg-dev lintian desktop-file-utils appstream librsvg2-bin dex)
 # The Windows cross build: mingw-w64, Debian's Qt for its host tools (moc, rcc,
 # uic), Qt's Japanese translation, Wine for the tests, NSIS for the installer,
-# and the X tools of the tests under Wine.
+# and the X tools of the tests under Wine, with Wine's own fonts (Tahoma, MS
+# Sans Serif, ...: without them Wine draws its own dialogs and window titles
+# with whatever font is near, often without the glyphs).
 windows_pkgs=(cmake make xz-utils qt6-base-dev qt6-translations-l10n g++-mingw-w64-x86-64-posix
-              wine64 nsis unzip xvfb xdotool xclip fonts-ipafont-gothic imagemagick)
+              wine64 nsis unzip xvfb xdotool xclip fonts-ipafont-gothic fonts-wine imagemagick)
 
 case "${1:-test}" in
   run)  wanted=("${build_pkgs[@]}" "${run_pkgs[@]}") ;;

@@ -3,7 +3,8 @@
 #
 # Layout, the same in both and in `cmake --install`:
 #   bin/snipperhold.exe, the Qt and mingw-w64 DLLs, bin/platforms/qwindows.dll,
-#   bin/styles/qwindowsvistastyle.dll, bin/translations/qtbase_ja.qm.
+#   bin/styles/qwindowsvistastyle.dll, bin/translations/qtbase_ja.qm,
+#   README.txt, licenses/ (Snipperhold's, Qt's, the mingw-w64 runtime's).
 
 set(_win_src "${CMAKE_CURRENT_LIST_DIR}")
 
@@ -22,6 +23,30 @@ install(FILES ${SNIPPERHOLD_QT_STYLE_PLUGINS} DESTINATION bin/styles)
 if(SNIPPERHOLD_QT_JA_QM)
   install(FILES "${SNIPPERHOLD_QT_JA_QM}" DESTINATION bin/translations)
 endif()
+
+# The licences of what the package carries. Qt for Windows is built from
+# Debian's qt6-base source: Debian's copyright file of that source names the
+# licence of every part (LGPL 3 or GPL 2 for Qt itself, the bundled third-party
+# code's own). The mingw-w64 runtime DLLs come from Debian's packages, whose
+# copyright files hold the GCC runtime's licence and exception and
+# winpthreads'.
+find_file(SNIPPERHOLD_QT_COPYRIGHT copyright PATHS /usr/share/doc/libqt6core6 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_file(SNIPPERHOLD_GCC_RUNTIME_COPYRIGHT copyright PATHS /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime
+          /usr/share/doc/gcc-mingw-w64-base NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_file(SNIPPERHOLD_WINPTHREADS_COPYRIGHT copyright PATHS /usr/share/doc/mingw-w64-x86-64-dev
+          /usr/share/doc/mingw-w64-common NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(_common_licenses /usr/share/common-licenses)
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION licenses RENAME Snipperhold.txt)
+install(FILES "${SNIPPERHOLD_QT_COPYRIGHT}" DESTINATION licenses/Qt RENAME copyright.txt)
+foreach(_licence LGPL-3 GPL-3 GPL-2)
+  install(FILES "${_common_licenses}/${_licence}" DESTINATION licenses/Qt RENAME ${_licence}.txt)
+endforeach()
+install(FILES "${SNIPPERHOLD_GCC_RUNTIME_COPYRIGHT}" DESTINATION licenses/MinGW-w64 RENAME gcc-runtime.txt)
+install(FILES "${SNIPPERHOLD_WINPTHREADS_COPYRIGHT}" DESTINATION licenses/MinGW-w64 RENAME winpthreads.txt)
+install(FILES "${_common_licenses}/GPL-3" DESTINATION licenses/MinGW-w64 RENAME GPL-3.txt)
+# The short readme, with Windows' line breaks for Notepad.
+configure_file("${_win_src}/README.txt.in" "${PROJECT_BINARY_DIR}/README.txt" @ONLY NEWLINE_STYLE CRLF)
+install(FILES "${PROJECT_BINARY_DIR}/README.txt" DESTINATION .)
 
 # Everything installed is stripped: the DLLs of Debian's mingw-w64 carry
 # their symbols.
@@ -45,9 +70,18 @@ set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGE_EXECUTABLES "snipperhold" "Snipperhold")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 
-# CPack's default stub is 32-bit, which a 64-bit-only Windows (or Wine)
-# cannot start; the program itself is 64-bit and goes to Program Files.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# Snipperhold's own parts of the installer (snipperhold.nsh): the 64-bit
+# stub (CPack's default is 32-bit, which a 64-bit-only Windows or Wine cannot
+# start; the program itself is 64-bit and goes to Program Files), ending a
+# running Snipperhold before its files are replaced or removed, the
+# finish page's start as the signed-in user, the choice to remove the user's
+# own files.
+set(CPACK_NSIS_DEFINES "!include ${_win_src}/snipperhold.nsh")
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "Call closeRunningSnipperhold")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "Call un.beforeRemovingFiles")
+# The registry key of this version, under the vendor's (snipperhold.nsh
+# removes the vendor's key once empty).
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Snipperhold ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME "Snipperhold")
 set(CPACK_NSIS_DISPLAY_NAME "Snipperhold")

@@ -266,7 +266,9 @@ QFileDialog* MainWindow::saveDialog()
     if (!m_saveDialog) {
         m_saveDialog = new QFileDialog(this);
         m_saveDialog->setObjectName(QStringLiteral("saveDialog"));
-        m_saveDialog->setOption(QFileDialog::DontUseNativeDialog);
+        m_saveDialog->setOption(QFileDialog::DontUseNativeDialog, !userfiles::systemSaveDialog());
+        if (const QString folder = userfiles::saveDialogFolder(); !folder.isEmpty())
+            m_saveDialog->setDirectory(folder);
         m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
         m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
         m_saveDialog->setFileMode(QFileDialog::AnyFile);

@@ -1,12 +1,13 @@
 #include "singleinstance.h"
 
+#include "platform/userfiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
 
@@ -25,10 +26,7 @@ QString instanceName(const QString& session)
 
 QString lockPath(const QString& name)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return QDir(folder).filePath(name + QStringLiteral(".lock"));
+    return QDir(userfiles::instanceLockFolder()).filePath(name + QStringLiteral(".lock"));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -117,6 +118,9 @@ private slots:
     void textFilesForThisSystemsEditors_data();
     void textFilesForThisSystemsEditors();
     void settingsFolderIsWritable();
+    void lockFolderIsTheProgramsOwn();
+    void saveDialogOpensWhereTheUserCanWrite_data();
+    void saveDialogOpensWhereTheUserCanWrite();
     void sessionNameIsStable();
 };
 
@@ -439,6 +443,54 @@ void TestPlatformCommon::settingsFolderIsWritable()
     QVERIFY(QFileInfo(folder).isDir());
     QVERIFY(QFileInfo(folder).isWritable());
     QVERIFY(QDir(folder) != QDir(QCoreApplication::applicationDirPath()));
+}
+
+void TestPlatformCommon::lockFolderIsTheProgramsOwn()
+{
+    const QString folder = userfiles::instanceLockFolder();
+    QVERIFY(QFileInfo(folder).isDir());
+    if (!onWindows()) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        QCOMPARE(QDir(folder), QDir(runtime.isEmpty() ? QDir::tempPath() : runtime));
+        return;
+    }
+    // Beside the settings, in the program's per-user folder: not the
+    // profile's root folder, where a lock left by a crash would sit in sight.
+    QCOMPARE(QDir(folder), QDir(userfiles::settingsFolder()));
+    QVERIFY(QDir(folder) != QDir::home());
+}
+
+void TestPlatformCommon::saveDialogOpensWhereTheUserCanWrite_data()
+{
+    QTest::addColumn<bool>("programFolder");
+    QTest::newRow("started in the program's folder") << true;
+    QTest::newRow("started in a folder of the user's") << false;
+}
+
+void TestPlatformCommon::saveDialogOpensWhereTheUserCanWrite()
+{
+    QFETCH(bool, programFolder);
+    QTemporaryDir usersFolder;
+    QVERIFY(usersFolder.isValid());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(programFolder ? QCoreApplication::applicationDirPath() : usersFolder.path()));
+    const QString folder = userfiles::saveDialogFolder();
+    const bool systemDialog = userfiles::systemSaveDialog();
+    QVERIFY(QDir::setCurrent(previous));
+    if (!onWindows()) {
+        // Qt's dialog, in the working folder.
+        QVERIFY(!systemDialog);
+        QCOMPARE(folder, QString());
+        return;
+    }
+    // Windows' own dialog; the program's folder (Program Files, installed)
+    // gives way to the user's Documents.
+    QVERIFY(systemDialog);
+    const QString expected = programFolder ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                           : usersFolder.path();
+    QCOMPARE(folder, QDir::toNativeSeparators(expected));
+    // Nothing is left behind by the check of the folder.
+    QCOMPARE(QDir(usersFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestPlatformCommon::sessionNameIsStable()

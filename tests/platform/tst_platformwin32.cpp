@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QWidget>
 #include <QtTest>
 
 #include "platform/desktop.h"
+#include "platform/terminationrequests.h"
 
 #include <windows.h>
 
@@ -192,6 +194,28 @@ private slots:
         ordinary.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ordinary));
         QCOMPARE(GetWindow(hwndOf(ordinary), GW_OWNER), HWND(nullptr));
+    }
+
+    // The installer and the uninstaller find the hidden close-request window
+    // by its class and send it WM_CLOSE: the program is asked to end, once
+    // however often they send, from its event loop (the sender does not wait
+    // for the close path); the window goes with the requests' object.
+    void closeRequestWindowAsksTheProgramToEnd()
+    {
+        auto owner = std::make_unique<QObject>();
+        TerminationRequests* requests = TerminationRequests::create(owner.get());
+        QSignalSpy asked(requests, &TerminationRequests::requested);
+        const HWND window = FindWindowW(L"Snipperhold.CloseRequest", nullptr);
+        QVERIFY(window != nullptr);
+        QVERIFY(!IsWindowVisible(window));
+        QCOMPARE(SendMessageW(window, WM_CLOSE, 0, 0), LRESULT(0));
+        QCOMPARE(asked.count(), 0);
+        QVERIFY(asked.wait(5000));
+        SendMessageW(window, WM_CLOSE, 0, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(asked.count(), 1);
+        owner.reset();
+        QCOMPARE(FindWindowW(L"Snipperhold.CloseRequest", nullptr), HWND(nullptr));
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -622,6 +623,30 @@ private slots:
         QVERIFY(!QFile::exists(settingsfile::defaultPath()));
         form->close();
         QCOMPARE(readFile(settingsfile::defaultPath()), QByteArray("Minimize=true\r\n"));
+    }
+
+    // テキストとして保存 opens the dialog this system's user files name
+    // (Windows: the system's own), in the folder they name (the working
+    // folder when they name none).
+    void saveDialogIsTheSystemsChoice()
+    {
+        bool shown = false;
+        bool systemDialog = false;
+        QString folder;
+        QTimer::singleShot(0, form.get(), [&] {
+            auto* dialog = form->findChild<QFileDialog*>(QStringLiteral("saveDialog"));
+            if (!dialog)
+                return;
+            shown = true;
+            systemDialog = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        triggerAction(form.get(), "saveAsAction");
+        QVERIFY(shown);
+        QCOMPARE(systemDialog, userfiles::systemSaveDialog());
+        const QString expected = userfiles::saveDialogFolder();
+        QCOMPARE(QDir(folder), QDir(expected.isEmpty() ? QDir::currentPath() : expected));
     }
 };
 

@@ -2,10 +2,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QSysInfo>
 #include <QtTest>
 
+#include "platform/userfiles.h"
 #include "shell/singleinstance.h"
 
 class SingleInstanceTest : public QObject {
@@ -16,10 +16,7 @@ private slots:
     void takesOverALockLeftUnderItsOwnProcessId()
     {
         const QString session = QStringLiteral("test-%1").arg(QCoreApplication::applicationPid());
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (folder.isEmpty())
-            folder = QDir::tempPath();
-        const QString lock = QDir(folder).filePath("snipperhold-" + session + ".lock");
+        const QString lock = QDir(userfiles::instanceLockFolder()).filePath("snipperhold-" + session + ".lock");
         QFile file(lock);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n'

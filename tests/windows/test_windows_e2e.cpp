@@ -4,7 +4,10 @@
 // Keys and clicks come from xdotool, copies of other applications from
 // xclip, and the clipboard is read back with xclip. Then the installer:
 // installed silently, the installed program started and seen capturing a
-// copy, and uninstalled.
+// copy, and uninstalled; then what a user of the package meets: the readme
+// and licences beside the program, the lock file's place, the title bar's
+// icon, installing over and uninstalling a running Snipperhold (which ends it
+// by its close path first), and the choice to remove the user's own files.
 //
 // The steps of the first part run on one program run, in order, as a user
 // would go through them.
@@ -88,6 +91,62 @@ private:
         QVERIFY(xdotool({"key", "x"}));
         QVERIFY(running->waitForFinished(15000));
     }
+
+    // ---- The package -------------------------------------------------------
+
+    QString packageFile(const QString& pattern) const
+    {
+        const QStringList found = QDir(QStringLiteral(WINDOWS_BUILD_DIR)).entryList({pattern}, QDir::Files);
+        return found.isEmpty() ? QString() : buildFile(found.first());
+    }
+    QString installDir() const { return wine->driveC("Program Files/Snipperhold"); }
+    // The program's own per-user folder: settings, kept history, lock.
+    QString userDataFolder() const
+    {
+        return wine->driveC(QStringLiteral("users/%1/AppData/Local/Snipperhold").arg(wine->windowsUser()));
+    }
+    static QStringList documentation()
+    {
+        return {"README.txt",
+                "licenses/Snipperhold.txt",
+                "licenses/Qt/copyright.txt",
+                "licenses/Qt/LGPL-3.txt",
+                "licenses/Qt/GPL-3.txt",
+                "licenses/Qt/GPL-2.txt",
+                "licenses/MinGW-w64/gcc-runtime.txt",
+                "licenses/MinGW-w64/winpthreads.txt",
+                "licenses/MinGW-w64/GPL-3.txt"};
+    }
+
+    // Installs silently and starts the installed program as the Start menu
+    // does, in its own folder; returns once its first tick is logged to
+    // LOG.err.
+    QProcess* installAndStart(const QString& log)
+    {
+        const QString installer = packageFile("snipperhold-*-win64.exe");
+        if (installer.isEmpty() || !wine->wine({installer, "/S"}, 120000))
+            return nullptr;
+        QProcess* installed = wine->start(log, "C:\\Program Files\\Snipperhold\\bin\\snipperhold.exe", {},
+                                          installDir() + "/bin");
+        if (!installed || wine->waitForLine(log + ".err", "first tick", 0, 30000) < 0)
+            return nullptr;
+        return installed;
+    }
+
+    // Uninstalls silently with `options`; true once the installation folder
+    // is gone (the uninstaller goes on from a copy of itself).
+    bool uninstall(const QStringList& options = {})
+    {
+        if (!wine->wine(QStringList{"C:\\Program Files\\Snipperhold\\Uninstall.exe", "/S"} + options, 60000))
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (QDir(installDir()).exists() && waited.elapsed() < 60000)
+            QTest::qWait(200);
+        return !QDir(installDir()).exists();
+    }
+
+    bool registryKeyExists(const QString& key) { return wine->wine({"reg", "query", key}); }
 
 private slots:
     void initTestCase()
@@ -300,6 +359,201 @@ private slots:
         // The uninstaller goes on from a copy of itself in the temporary folder.
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(installDir + "/bin/snipperhold.exe"), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(links.first()), 10000);
+    }
+
+    // The zip carries a readme and the licence texts of what it ships; each
+    // licence file is the text it is named for.
+    void zipCarriesTheReadmeAndTheLicences_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("phrase");
+        QTest::newRow("readme") << "README.txt" << "%LOCALAPPDATA%\\Snipperhold";
+        QTest::newRow("Snipperhold") << "licenses/Snipperhold.txt" << "MIT License";
+        QTest::newRow("Qt's copyright") << "licenses/Qt/copyright.txt" << "qtbase";
+        QTest::newRow("LGPL 3") << "licenses/Qt/LGPL-3.txt" << "GNU LESSER GENERAL PUBLIC LICENSE";
+        QTest::newRow("GPL 3 (Qt)") << "licenses/Qt/GPL-3.txt" << "GNU GENERAL PUBLIC LICENSE";
+        QTest::newRow("GPL 2") << "licenses/Qt/GPL-2.txt" << "Version 2, June 1991";
+        QTest::newRow("GCC runtime") << "licenses/MinGW-w64/gcc-runtime.txt" << "GCC RUNTIME LIBRARY EXCEPTION";
+        QTest::newRow("winpthreads") << "licenses/MinGW-w64/winpthreads.txt" << "winpthreads";
+        QTest::newRow("GPL 3 (runtime)") << "licenses/MinGW-w64/GPL-3.txt" << "Version 3, 29 June 2007";
+    }
+    void zipCarriesTheReadmeAndTheLicences()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, phrase);
+        const QString zip = packageFile("snipperhold-*-win64.zip");
+        if (zip.isEmpty())
+            QSKIP("no zip built (cpack)");
+        const QString top = QFileInfo(zip).completeBaseName();
+        QByteArray text;
+        QVERIFY(x.run("unzip", {"-p", zip, top + "/" + file}, &text));
+        QVERIFY2(text.contains(phrase.toUtf8()), qPrintable(file));
+    }
+
+    // Uninstalling while the program runs: the uninstaller asks it to end,
+    // it ends by its close path (the settings are written), and then nothing
+    // of the installation is left, the registry included. The user's own
+    // files stay unless asked to go. On the way: the installation's readme
+    // and licences, and the lock file in the program's own per-user folder,
+    // not the profile's root.
+    void uninstallingEndsTheRunningProgramFirst_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("userFilesRemoved");
+        QTest::newRow("user's files kept") << QStringList{} << false;
+        QTest::newRow("user's files removed") << QStringList{"/REMOVEUSERDATA"} << true;
+    }
+    void uninstallingEndsTheRunningProgramFirst()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, userFilesRemoved);
+        if (packageFile("snipperhold-*-win64.exe").isEmpty())
+            QSKIP("no installer built (cpack)");
+        const QString log = userFilesRemoved ? "uninstalled-removing" : "uninstalled-keeping";
+        QProcess* installed = installAndStart(log);
+        QVERIFY(installed);
+        for (const QString& file : documentation())
+            QVERIFY2(QFile::exists(installDir() + "/" + file), qPrintable(file));
+
+        const QStringList lockPattern{"snipperhold-*.lock"};
+        QVERIFY(!QDir(userDataFolder()).entryList(lockPattern, QDir::Files).isEmpty());
+        QCOMPARE(QDir(wine->driveC("users/" + wine->windowsUser())).entryList(lockPattern, QDir::Files), QStringList());
+
+        QFile::remove(settingsFile());
+        const int from = wine->lineCount(log + ".err");
+        QElapsedTimer ended;
+        ended.start();
+        QVERIFY(uninstall(options));
+        QVERIFY2(wine->waitForLine(log + ".err", "WM_CLOSE .*received: closing", from, 1000) >= 0,
+                 qPrintable(wine->lines(log + ".err", from).join('\n')));
+        // (It may have ended while the uninstaller was still at work.)
+        QVERIFY2(installed->state() == QProcess::NotRunning || installed->waitForFinished(10000),
+                 qPrintable(wine->lines(log + ".err", from).join('\n')));
+        qInfo("uninstall /S of a running Snipperhold: %lld ms until the installation folder was gone",
+              static_cast<long long>(ended.elapsed()));
+        QVERIFY(!registryKeyExists("HKLM\\Software\\Snipperhold developers"));
+        QVERIFY(!registryKeyExists("HKCU\\Software\\Snipperhold developers"));
+        if (userFilesRemoved) {
+            QVERIFY(!QDir(userDataFolder()).exists());
+        } else {
+            QFile settings(settingsFile());
+            QVERIFY2(settings.open(QIODevice::ReadOnly), "the close path wrote no settings");
+            QCOMPARE(settings.readAll(), QByteArray("Minimize=true\r\n"));
+        }
+    }
+
+    // Installing over a running copy that the installer does not uninstall
+    // first (an older version's uninstaller may not end it): the installer
+    // ends it itself before it replaces the files.
+    void installingOverARunningCopyEndsItFirst()
+    {
+        QProcess* installed = installAndStart("overinstalled");
+        QVERIFY(installed);
+        // The installer's own uninstall entry, "Snipperhold VERSION", gone:
+        // the installer finds nothing to uninstall first.
+        const QString version = QFileInfo(packageFile("snipperhold-*-win64.exe")).fileName().section('-', 1, 1);
+        const QString key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Snipperhold " + version;
+        QVERIFY(registryKeyExists(key));
+        QVERIFY(wine->wine({"reg", "delete", key, "/f"}));
+
+        const int from = wine->lineCount("overinstalled.err");
+        QVERIFY(wine->wine({packageFile("snipperhold-*-win64.exe"), "/S"}, 120000));
+        QVERIFY2(wine->waitForLine("overinstalled.err", "WM_CLOSE .*received: closing", from, 1000) >= 0,
+                 qPrintable(wine->lines("overinstalled.err", from).join('\n')));
+        QVERIFY(installed->state() == QProcess::NotRunning || installed->waitForFinished(10000));
+        QVERIFY(QFile::exists(installDir() + "/bin/snipperhold.exe"));
+        QVERIFY(uninstall());
+    }
+
+    // Installed and uninstalled as a user does, page by page: the finish
+    // page's "Run Snipperhold" starts the program, and not as a child of the
+    // installer (which runs elevated on Windows): Explorer, running as the
+    // signed-in user, starts it. Then the uninstaller, started while the
+    // program runs, with its box ticked to remove the user's files: the
+    // program is ended, the installation and the user's files are gone.
+    void installedAndUninstalledPageByPage()
+    {
+        const QString installer = packageFile("snipperhold-*-win64.exe");
+        if (installer.isEmpty())
+            QSKIP("no installer built (cpack)");
+        QVERIFY(wine->start("setup", installer));
+        QByteArray clicks;
+        QVERIFY2(wine->wine({buildFile("clickthrough.exe"), "Snipperhold"}, 180000, &clicks), clicks.constData());
+        const QByteArray installerPid = QRegularExpression("pid (\\d+)").match(QString::fromLatin1(clicks)).captured(1).toLatin1();
+        QVERIFY2(!installerPid.isEmpty(), clicks.constData());
+        QByteArray parent;
+        QTRY_VERIFY_WITH_TIMEOUT(wine->wine({buildFile("parentprocess.exe"), "snipperhold.exe"}, 30000, &parent)
+                                     && parent.startsWith("parent "),
+                                 30000);
+        qInfo("installer process %s; the started Snipperhold's %s", installerPid.constData(), parent.trimmed().constData());
+        QVERIFY(parent.trimmed() != "parent " + installerPid);
+        // Started: its lock is taken.
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(userDataFolder()).entryList({"snipperhold-*.lock"}, QDir::Files).isEmpty(), 30000);
+        x.screenshot(QDir::temp().filePath("snipperhold-windows-installed.png"));
+
+        QVERIFY(wine->start("uninstall", "C:\\Program Files\\Snipperhold\\Uninstall.exe"));
+        QVERIFY2(wine->wine({buildFile("clickthrough.exe"), "Snipperhold", "Also remove my clipboard history and settings"},
+                            180000, &clicks),
+                 clicks.constData());
+        QVERIFY2(clicks.contains("ticked"), clicks.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(installDir()).exists(), 30000);
+        QVERIFY(wine->wine({buildFile("parentprocess.exe"), "snipperhold.exe"}, 30000, &parent));
+        QCOMPARE(parent.trimmed(), QByteArray("not running"));
+        QVERIFY(!QDir(userDataFolder()).exists());
+    }
+
+    // A running copy that does not end on the request (an older version
+    // that knows none; here another program run as bin\\snipperhold.exe):
+    // the silent uninstaller fails and leaves the installation whole,
+    // rather than reporting success over half of it.
+    void uninstallingFailsWhileACopyDoesNotEnd()
+    {
+        const QString installer = packageFile("snipperhold-*-win64.exe");
+        if (installer.isEmpty())
+            QSKIP("no installer built (cpack)");
+        // A folder without spaces: the uninstaller runs in place (_?=, no
+        // copy of itself) only when that option ends its command line
+        // unquoted, and then its own exit status comes back.
+        const QString folder = "C:\\SnipperholdInPlace";
+        const QString installed = wine->driveC("SnipperholdInPlace");
+        QVERIFY(wine->wine({installer, "/S", "/D=" + folder}, 120000));
+        const QString exe = installed + "/bin/snipperhold.exe";
+        QVERIFY(QFile::remove(exe));
+        QVERIFY(QFile::copy(buildFile("pastetarget.exe"), exe));
+        QProcess* standIn = wine->start("standin", folder + "\\bin\\snipperhold.exe", {}, installed + "/bin");
+        QVERIFY(standIn);
+        QVERIFY(wine->waitForLine("standin.out", "^active", 0, 15000) >= 0);
+        QVERIFY(!wine->wine({folder + "\\Uninstall.exe", "/S", "_?=" + folder}, 120000));
+        for (const char* part : {"bin/snipperhold.exe", "bin/Qt6Core.dll", "Uninstall.exe", "README.txt"})
+            QVERIFY2(QFile::exists(installed + "/" + part), part);
+        // Ended, the copy no longer holds the uninstaller back.
+        standIn->kill();
+        QVERIFY(standIn->waitForFinished(10000));
+        QVERIFY(wine->wine({folder + "\\Uninstall.exe", "/S", "_?=" + folder}, 120000));
+        QVERIFY(!QFile::exists(installed + "/bin/Qt6Core.dll"));
+        QDir(installed).removeRecursively(); // the uninstaller run in place stays
+    }
+
+    // The title bar shows the program's own icon, not the generic one: the
+    // .exe carries it under the name Qt looks for. The running window is
+    // shown for the screenshot.
+    void titleBarShowsTheProgramsIcon()
+    {
+        QByteArray answer;
+        QVERIFY2(wine->wine({buildFile("iconresource.exe"), buildFile("snipperhold.exe")}, 30000, &answer),
+                 answer.constData());
+        QCOMPARE(answer.trimmed(), QByteArray("same"));
+
+        QProcess* installed = installAndStart("iconed");
+        QVERIFY(installed);
+        // A second start shows the running one's window.
+        const int from = wine->lineCount("iconed.err");
+        QVERIFY(wine->wine({"C:\\Program Files\\Snipperhold\\bin\\snipperhold.exe"}, 30000));
+        QVERIFY(wine->waitForLine("iconed.err", "brought to the front", from, 10000) >= 0);
+        QTest::qWait(500);
+        x.screenshot(QDir::temp().filePath("snipperhold-windows-titlebar.png"));
+        exitFromPopup(installed, "iconed.err");
+        QVERIFY(uninstall());
     }
 };
 

@@ -1,7 +1,21 @@
 #include "platform/userfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace {
+
+// Whether the user may create files in `folder`. Windows decides by the
+// folder's access list, which file attributes do not show: a file is tried.
+bool canCreateFilesIn(const QString& folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/snipperhold-XXXXXX.tmp"));
+    return probe.open();
+}
+
+} // namespace
 
 namespace userfiles {
 
@@ -31,6 +45,36 @@ QString keptHistoryPath()
     if (base.isEmpty())
         return {};
     return QDir::toNativeSeparators(base + QStringLiteral("/Snipperhold/history.txt"));
+}
+
+QString instanceLockFolder()
+{
+    // %LOCALAPPDATA%\Snipperhold, the program's own per-user folder, where a
+    // lock left by a crash stays out of the user's sight and goes with the
+    // user's data when that is removed. (Qt's runtime location on Windows is
+    // the profile's root folder.)
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return QDir::tempPath();
+    const QString folder = base + QStringLiteral("/Snipperhold");
+    return QDir().mkpath(folder) ? folder : QDir::tempPath();
+}
+
+bool systemSaveDialog()
+{
+    return true;
+}
+
+QString saveDialogFolder()
+{
+    // A start from the Start menu or Explorer has the program's own folder
+    // as its working folder: Program Files, installed, where the user may
+    // not write; unpacked from the zip, a folder of program files all the
+    // same. Then, as for a folder the user cannot write to, Documents.
+    const QString current = QDir::currentPath();
+    if (QDir(current) != QDir(QCoreApplication::applicationDirPath()) && canCreateFilesIn(current))
+        return QDir::toNativeSeparators(current);
+    return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 QByteArray encodeText(const QString& text)

@@ -1,5 +1,6 @@
 #include "platform/userfiles.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QStringEncoder>
 
@@ -19,6 +20,28 @@ QString keptHistoryPath()
     if (base.isEmpty())
         return {};
     return base + QStringLiteral("/snipperhold/history.txt");
+}
+
+QString instanceLockFolder()
+{
+    // $XDG_RUNTIME_DIR: the user's own, emptied when the user's last session
+    // ends, so that no lock outlives a crash for long; the temporary folder
+    // where the session names none.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
+bool systemSaveDialog()
+{
+    // Qt's own dialog: the desktop's may come from another toolkit, or from
+    // a portal that is not there.
+    return false;
+}
+
+QString saveDialogFolder()
+{
+    // The working folder, where a start from a shell or a desktop entry is.
+    return {};
 }
 
 QByteArray encodeText(const QString& text)
