@@ -393,7 +393,7 @@ void MainWindow::loadSettings()
         showStandardError(AppError::cannotOpenFile(m_keeper->path()).message());
     }
     if (settings.status == settingsfile::LoadStatus::Unreadable)
-        throw AppError::cannotOpenFile(settingsfile::fileName);
+        throw AppError::cannotOpenFile(settingsfile::defaultPath());
 }
 
 // ---- History ---------------------------------------------------------------

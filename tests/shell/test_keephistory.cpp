@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(form->pane().text(), "-^&-^\r\n");
         QCOMPARE(form->captureCount(), 0);
         runFirstTick();
-        QCOMPARE(reports.texts(), QStringList{standardErrorText("ファイル " + kept + " は開けません")});
+        QCOMPARE(reports.texts(), QStringList{standardErrorText("ファイル " + QDir::toNativeSeparators(kept) + " は開けません")});
         stop();
         QVERIFY(QFileInfo(kept).isDir());
         QCOMPARE(reports.shown.size(), 1);

@@ -46,6 +46,11 @@ private:
         QTRY_COMPARE(form->captureCount(), before + 1);
     }
     QAction* action(const char* name) { return actionNamed(form.get(), QLatin1String(name)); }
+    // How a message names a file: its full path, with the system's separators.
+    static QString fullNativePath(const QString& path)
+    {
+        return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    }
     QMenu* menu(const char* name)
     {
         auto* found = form->findChild<QMenu*>(QLatin1String(name));
@@ -269,7 +274,8 @@ private slots:
         ErrorReports boxes;
         runFirstTick(nullptr);
         QCOMPARE(boxes.shown.size(), 1);
-        QCOMPARE(boxes.shown[0].text, "ファイル Snipperhold.ini は開けません.");
+        // The file's full path, with the system's separators.
+        QCOMPARE(boxes.shown[0].text, "ファイル " + fullNativePath(settingsfile::defaultPath()) + " は開けません.");
         QCOMPARE(boxes.shown[0].title, "Snipperhold");
         QCOMPARE(boxes.shown[0].icon, int(QMessageBox::Critical));
         QVERIFY(action("minimizeOnStartAction")->isChecked());
@@ -397,7 +403,7 @@ private slots:
         answerSaveDialog(path);
         triggerAction(form.get(), "saveAsAction");
         QTRY_COMPARE(boxes.shown.size(), 1);
-        QCOMPARE(boxes.shown[0].text, QStringLiteral("ファイル %1 を作成できません.").arg(path));
+        QCOMPARE(boxes.shown[0].text, QStringLiteral("ファイル %1 を作成できません.").arg(QDir::toNativeSeparators(path)));
         QVERIFY(!QFile::exists(path));
     }
 
@@ -428,8 +434,8 @@ private slots:
         QVERIFY(QDir().mkdir(settingsfile::defaultPath()));
         ErrorReports boxes;
         triggerAction(form.get(), "popupExit");
-        // The settings folder's path: on Linux the working folder's, so just the name.
-        QCOMPARE(boxes.texts(), QStringList{"ファイル " + settingsfile::defaultPath() + " を作成できません."});
+        // The settings file's full path, in the working folder on Linux.
+        QCOMPARE(boxes.texts(), QStringList{"ファイル " + fullNativePath(settingsfile::defaultPath()) + " を作成できません."});
         QCOMPARE(ended, 1);
     }
 
