@@ -7,9 +7,11 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QShortcut>
@@ -64,6 +66,7 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
       m_clipboard(std::make_unique<OwnWritesClipboard>(*m_systemClipboard))
 {
     askSavePath = [this] { return askWithSaveDialog(); };
+    confirmOverwrite = [this](const QString& path) { return askWhetherToOverwrite(path); };
     setWindowTitle(QStringLiteral("Snipperhold"));
     resize(314, 429);
 
@@ -260,6 +263,8 @@ QFileDialog* MainWindow::saveDialog()
         m_saveDialog = new QFileDialog(this);
         m_saveDialog->setObjectName(QStringLiteral("saveDialog"));
         m_saveDialog->setOption(QFileDialog::DontUseNativeDialog);
+        // The window asks itself before a file is replaced, the same
+        // question whichever dialog gave the name; the dialog must not ask too.
         m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
         m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
         m_saveDialog->setFileMode(QFileDialog::AnyFile);
@@ -436,10 +441,24 @@ QString MainWindow::askWithSaveDialog()
     return dialog->selectedFiles().constFirst();
 }
 
+bool MainWindow::askWhetherToOverwrite(const QString& path)
+{
+    // As the system's own save dialogs ask; "いいえ" is the default, so that
+    // an Enter pressed by habit keeps the file.
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("テキストとして保存"),
+                         QStringLiteral("%1 は既に存在します。\n上書きしますか?").arg(AppError::shownPath(path)),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName(QStringLiteral("overwriteQuestion"));
+    question.setDefaultButton(QMessageBox::No);
+    return question.exec() == QMessageBox::Yes;
+}
+
 void MainWindow::saveHistoryAs()
 {
     const QString path = askSavePath();
     if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path) && !confirmOverwrite(path))
         return;
     // Saved as lines: every line, the last one included, ends with CR LF.
     QString text = m_pane->text();

@@ -48,6 +48,10 @@ public:
     // Asks where "テキストとして保存" writes; empty: the user cancelled. By
     // default the save dialog asks; tests replace it.
     std::function<QString()> askSavePath;
+    // Asks whether "テキストとして保存" may replace the existing file at the
+    // path; false leaves the file as it is. By default a message box asks;
+    // tests replace it.
+    std::function<bool(const QString& path)> confirmOverwrite;
 
     // The history pane through the text-control contract.
     PlainTextPane& pane() const { return *m_pane; }
@@ -76,6 +80,7 @@ private:
     void connectHandlers();
     QFileDialog* saveDialog();
     QString askWithSaveDialog();
+    bool askWhetherToOverwrite(const QString& path);
 
     // Startup: the history kept from the last run, at once, before any
     // capture; the settings, about a second after start, then the gesture.

@@ -247,10 +247,20 @@ private slots:
         QCOMPARE(readFile(good), QByteArray("-^&-^\r\ntwo\r\nlines\r\n-^&-^\r\none\r\n-^&-^\r\n"));
         // Saved again under the same name: the name field's completer offers
         // the existing file while it is typed; its list goes with the dialog.
+        // The program asks before it replaces the file: Enter takes the
+        // default いいえ and keeps it, はい (Alt+Y) replaces it.
         QFile::remove(good);
         QVERIFY(writeFile(good, "older"));
+        saveAs(good);
+        QVERIFY(!waitForWindow("テキストとして保存").isEmpty());
+        x->screenshot(QDir::temp().filePath("snipperhold-overwrite-question.png"));
+        QVERIFY(xdotool({"key", "Return"}));
+        QTest::qWait(300);
+        QCOMPARE(readFile(good), QByteArray("older"));
         from = app->lineCount();
         saveAs(good);
+        QVERIFY(!waitForWindow("テキストとして保存").isEmpty());
+        QVERIFY(xdotool({"key", "alt+y"}));
         QVERIFY2(app->waitForLog("saved", from) >= 0, qPrintable(app->lines().join('\n')));
         QCOMPARE(readFile(good), QByteArray("-^&-^\r\ntwo\r\nlines\r\n-^&-^\r\none\r\n-^&-^\r\n"));
         QTest::qWait(300);

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -405,6 +406,59 @@ private slots:
         QTRY_COMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown[0].text, QStringLiteral("ファイル %1 を作成できません.").arg(QDir::toNativeSeparators(path)));
         QVERIFY(!QFile::exists(path));
+    }
+
+    // Saving onto an existing file asks first; declining leaves the file as
+    // it was. A new name is written without a question.
+    void saveOntoAnExistingFileAsksFirst_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("new file") << false << false << true;
+        QTest::newRow("existing, overwrite") << true << true << true;
+        QTest::newRow("existing, declined") << true << false << false;
+    }
+    void saveOntoAnExistingFileAsksFirst()
+    {
+        QFETCH(bool, exists);
+        QFETCH(bool, answer);
+        QFETCH(bool, replaced);
+        copyFromOtherApplication("history");
+        const QString path = dir->filePath("notes.txt");
+        if (exists)
+            QVERIFY(writeFile(path, "my important notes"));
+        QStringList asked;
+        form->confirmOverwrite = [&](const QString& about) {
+            asked << about;
+            return answer;
+        };
+        answerSaveDialog(path);
+        triggerAction(form.get(), "saveAsAction");
+        QCOMPARE(asked, exists ? QStringList{path} : QStringList{});
+        QCOMPARE(readFile(path), replaced ? userfiles::encodeText("-^&-^\r\nhistory\r\n-^&-^\r\n")
+                                          : QByteArray("my important notes"));
+    }
+    // The question itself: a message box in Japanese naming the file by its
+    // full path; "いいえ" is the default and keeps the file.
+    void overwriteQuestionNamesTheFileAndDefaultsToNo()
+    {
+        const QString path = dir->filePath("notes.txt");
+        QVERIFY(writeFile(path, "my important notes"));
+        answerSaveDialog(path);
+        QString text;
+        bool noIsDefault = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            auto* box = form->findChild<QMessageBox*>(QStringLiteral("overwriteQuestion"));
+            QVERIFY(box);
+            text = box->text();
+            noIsDefault = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::No);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        triggerAction(form.get(), "saveAsAction");
+        QCOMPARE(text, QDir::toNativeSeparators(path) + " は既に存在します。\n上書きしますか?");
+        QVERIFY(noIsDefault);
+        QCOMPARE(readFile(path), QByteArray("my important notes"));
     }
 
     void everyExitWritesTheSettings_data()
