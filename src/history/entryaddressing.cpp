@@ -41,4 +41,9 @@ bool selectEntry(TextControl& pane, int k)
     return true;
 }
 
+bool beginsWithDelimiter(const TextControl& pane)
+{
+    return pane.findText(delimiter, 0, int(delimiter.size())) == 0;
+}
+
 } // namespace history

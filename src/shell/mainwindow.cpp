@@ -365,8 +365,14 @@ void MainWindow::restoreKeptHistory()
     m_keptHistoryUnreadable = kept.status == HistoryKeeper::LoadStatus::Unreadable;
     if (kept.status != HistoryKeeper::LoadStatus::Loaded)
         return;
-    m_pane->setLinesText(kept.text);
-    m_capture->resumeWith(HistoryKeeper::countEntries(kept.text, SlotItems::count + 1));
+    // A file that does not begin with a delimiter (edited, or of another
+    // shape) gets the line back, as a capture would: its text up to its own
+    // first delimiter is then the newest entry, and the next copy goes above.
+    QString text = kept.text;
+    if (!history::beginsWithDelimiter(text))
+        text.prepend(history::delimiter + QStringLiteral("\r\n"));
+    m_pane->setLinesText(text);
+    m_capture->resumeWith(HistoryKeeper::countEntries(text, SlotItems::count + 1));
     // The relabelling leaves an entry selected; the view starts at the newest.
     m_pane->setSelStart(0);
     m_pane->setSelLength(0);
