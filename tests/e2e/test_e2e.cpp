@@ -274,6 +274,8 @@ private slots:
         QVERIFY(x->run("bash", {"-c", QStringLiteral("mount --bind '%1' '%1' && mount -o remount,ro,bind '%1' || chmod 555 '%1'").arg(folder)}));
         from = app->lineCount();
         saveAs(folder + "/old.txt");
+        QVERIFY(!waitForWindow("テキストとして保存").isEmpty());
+        QVERIFY(xdotool({"key", "alt+y"}));
         const int error = app->waitForLog("ファイル .*old.txt を作成できません\\.", from);
         x->run("bash", {"-c", QStringLiteral("umount '%1' 2>/dev/null; chmod 755 '%1'").arg(folder)});
         QVERIFY2(error >= 0, qPrintable(app->lines().join('\n')));
