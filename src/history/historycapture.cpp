@@ -90,6 +90,8 @@ void HistoryCapture::capture()
         qCDebug(lcCapture) << "nothing on the clipboard: its owner has gone or did not answer";
         return;
     }
+    if (capturing)
+        capturing();
     // A new entry is closed by the delimiter that opened the newest one. A
     // pane that does not begin with one (wiped by hand, or kept in another
     // shape) gets a delimiter line back first, so that the new entry is

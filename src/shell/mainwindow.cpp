@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -94,7 +95,14 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     m_capture->executeAction = [this] { m_captureAction->trigger(); };
     // The relabelling leaves the tenth entry selected; the view shows the
     // newest one, where the copy just went.
+    // Captures are not undo steps: one is made with the pane's undo off,
+    // which also empties its undo and redo stacks. An undo step behind a
+    // capture could only be reached by undoing the capture first, and the
+    // text that a capture drops from a full pane would stay in the document,
+    // kept for undo, however long the program runs.
+    m_capture->capturing = [this] { m_historyPane->setUndoRedoEnabled(false); };
     m_capture->captured = [this] {
+        m_historyPane->setUndoRedoEnabled(true);
         m_historyPane->verticalScrollBar()->setValue(0);
         m_historyPane->horizontalScrollBar()->setValue(0);
     };
@@ -137,8 +145,11 @@ void MainWindow::buildPane()
     m_historyPane->setObjectName(QStringLiteral("historyPane"));
     m_historyPane->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_historyPane->setTabChangesFocus(false);
-    // The history grows without bound; an undo copy of it would too.
-    m_historyPane->setUndoRedoEnabled(false);
+    // The user's edits and Clear can be undone; captures are made with undo
+    // off (see the constructor), so the undo steps never hold more than what
+    // the user changed since the last capture.
+    m_historyPane->setUndoRedoEnabled(true);
+    m_historyPane->installEventFilter(this);
     // Plain text needs no kerning or ligatures; without shaping, laying out a
     // very long copied line costs a fraction of the time.
     QFont paneFont = m_historyPane->font();
@@ -236,6 +247,12 @@ void MainWindow::buildPaneMenu()
     m_cutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     m_copyAction = namedAction(QStringLiteral("コピー(&C)"), "copyAction", this);
     m_copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    m_undoAction = namedAction(QStringLiteral("元に戻す(&U)"), "undoAction", this);
+    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_undoAction->setEnabled(false);
+    m_redoAction = namedAction(QStringLiteral("やり直し(&R)"), "redoAction", this);
+    m_redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    m_redoAction->setEnabled(false);
     m_pasteAction = namedAction(QStringLiteral("貼り付け(&P)"), "pasteAction", this);
     m_pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     m_selectAllAction = namedAction(QStringLiteral("すべて選択(&A)"), "selectAllAction", this);
@@ -243,6 +260,8 @@ void MainWindow::buildPaneMenu()
 
     m_paneMenu = new QMenu(this);
     m_paneMenu->setObjectName(QStringLiteral("paneMenu"));
+    m_paneMenu->addActions({m_undoAction, m_redoAction});
+    m_paneMenu->addSeparator();
     m_paneMenu->addActions({m_cutAction, m_copyAction, m_pasteAction});
     m_paneMenu->addSeparator();
     m_paneMenu->addAction(m_selectAllAction);
@@ -340,6 +359,10 @@ void MainWindow::connectHandlers()
     // click: it restores the window, or brings it forward when shown.
     on(m_trayIcon, &TrayIcon::activated, [this] { bringToFront(); });
 
+    on(m_undoAction, &QAction::triggered, [this] { undoEdit(); });
+    on(m_redoAction, &QAction::triggered, [this] { redoEdit(); });
+    connect(m_historyPane, &QPlainTextEdit::undoAvailable, m_undoAction, &QAction::setEnabled);
+    connect(m_historyPane, &QPlainTextEdit::redoAvailable, m_redoAction, &QAction::setEnabled);
     connect(m_cutAction, &QAction::triggered, m_historyPane, &QPlainTextEdit::cut);
     connect(m_copyAction, &QAction::triggered, m_historyPane, &QPlainTextEdit::copy);
     connect(m_pasteAction, &QAction::triggered, m_historyPane, &QPlainTextEdit::paste);
@@ -427,11 +450,64 @@ void MainWindow::clearHistory()
             m_slots->setCaption(menu, k, history::plainCaption(k));
     }
     m_capture->restart();
-    m_pane->setLinesText(history::delimiter + QLatin1Char('\n'));
+    // One edit, so that 元に戻す brings the history back.
+    m_pane->selectAll();
+    m_pane->setSelText(history::delimiter + QStringLiteral("\r\n"));
+    m_pane->setSelStart(0);
     m_keeper->writeSoon();
     // Test contract: "cleared".
     qCDebug(lcShell) << "cleared";
     m_desktop.foreground().activate(m_previousForeground);
+}
+
+void MainWindow::undoEdit()
+{
+    m_historyPane->undo();
+    showSlotsOfPane();
+}
+
+void MainWindow::redoEdit()
+{
+    m_historyPane->redo();
+    showSlotsOfPane();
+}
+
+void MainWindow::showSlotsOfPane()
+{
+    // An undone Clear brings the entries back, a redone one takes them away:
+    // after either, the slots offer the entries the pane holds, as after a
+    // start with a kept history. The caret stays where the undo put it.
+    const int start = m_pane->selStart();
+    const int length = m_pane->selLength();
+    for (const SlotItems::Menu menu : {SlotItems::Menu::Popup, SlotItems::Menu::Main}) {
+        for (int k = 0; k < SlotItems::count; ++k) {
+            m_slots->setEnabled(menu, k, false);
+            m_slots->setCaption(menu, k, history::plainCaption(k));
+        }
+    }
+    m_capture->restart();
+    m_capture->resumeWith(history::countEntries(*m_pane, SlotItems::count + 1));
+    m_pane->setSelStart(start);
+    m_pane->setSelLength(length);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The pane's own undo keys would undo behind the slots' back: they go
+    // through the window's undo and redo, and Ctrl+Y redoes everywhere, as
+    // on Windows.
+    if (watched == m_historyPane && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo)) {
+            guarded([this] { undoEdit(); });
+            return true;
+        }
+        if (key->matches(QKeySequence::Redo) || key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
+            guarded([this] { redoEdit(); });
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QString MainWindow::askWithSaveDialog()

@@ -71,6 +71,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPane();
@@ -89,6 +90,10 @@ private:
     // The history.
     void recall(int k);
     void clearHistory();
+    // Undo and redo of the user's edits and of Clear in the pane.
+    void undoEdit();
+    void redoEdit();
+    void showSlotsOfPane();
     void saveHistoryAs();
     // The hotkey popup and the foreground.
     void openHotkeyPopup();
@@ -145,6 +150,8 @@ private:
     QAction* m_keepHistoryAction = nullptr;
     QAction* m_findAction = nullptr;
     QAction* m_sendToTrayAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     QAction* m_cutAction = nullptr;
     QAction* m_copyAction = nullptr;
     QAction* m_pasteAction = nullptr;

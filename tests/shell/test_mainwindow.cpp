@@ -461,6 +461,82 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("my important notes"));
     }
 
+    // The user's edits and クリア are undone by Ctrl+Z or the pane's
+    // 元に戻す(&U) and redone by Ctrl+Y or やり直し(&R); the slots offer what
+    // the pane then holds.
+    void editsAndClearAreUndoneAndRedone_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("byKeys");
+        for (const char* edit : {"typed over an entry", "wiped by hand", "クリア"}) {
+            QTest::addRow("%s, keys", edit) << QString::fromUtf8(edit) << true;
+            QTest::addRow("%s, menu", edit) << QString::fromUtf8(edit) << false;
+        }
+    }
+    void editsAndClearAreUndoneAndRedone()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, byKeys);
+        auto* paneMenu = menu("paneMenu");
+        QCOMPARE(paneMenu->actions().mid(0, 2), (QList<QAction*>{action("undoAction"), action("redoAction")}));
+        QCOMPARE(action("undoAction")->text(), "元に戻す(&U)");
+        QCOMPARE(action("redoAction")->text(), "やり直し(&R)");
+        auto* paneWidget = form->findChild<QPlainTextEdit*>(QStringLiteral("historyPane"));
+        copyFromOtherApplication("older");
+        copyFromOtherApplication("newest");
+        const QString before = form->pane().text();
+        QVERIFY(!action("undoAction")->isEnabled());
+
+        if (edit == "typed over an entry") {
+            form->pane().setSelStart(7);
+            form->pane().setSelLength(6);
+            QTest::keyClicks(paneWidget, "typed");
+        } else if (edit == "wiped by hand") {
+            paneWidget->selectAll();
+            QTest::keyClick(paneWidget, Qt::Key_Delete);
+        } else {
+            triggerAction(form.get(), "clearAction");
+        }
+        const QString after = form->pane().text();
+        QVERIFY(after != before);
+        QVERIFY(action("undoAction")->isEnabled());
+
+        if (byKeys)
+            QTest::keyClick(paneWidget, Qt::Key_Z, Qt::ControlModifier);
+        else
+            triggerAction(form.get(), "undoAction");
+        QCOMPARE(form->pane().text(), before);
+        QVERIFY(action("redoAction")->isEnabled());
+        triggerAction(form.get(), "menuSlot1");
+        QCOMPARE(QGuiApplication::clipboard()->text(), "older");
+        triggerAction(form.get(), "menuSlot0");
+        QCOMPARE(QGuiApplication::clipboard()->text(), "newest");
+
+        if (byKeys)
+            QTest::keyClick(paneWidget, Qt::Key_Y, Qt::ControlModifier);
+        else
+            triggerAction(form.get(), "redoAction");
+        QCOMPARE(form->pane().text(), after);
+        if (edit == "クリア")
+            QVERIFY(!action("menuSlot0")->isEnabled());
+    }
+    // A capture is no undo step: it ends the undo of the edits before it,
+    // and Ctrl+Z then leaves the history as it is.
+    void aCaptureEndsTheUndoOfEarlierEdits()
+    {
+        auto* paneWidget = form->findChild<QPlainTextEdit*>(QStringLiteral("historyPane"));
+        copyFromOtherApplication("first");
+        form->pane().setSelStart(7);
+        QTest::keyClicks(paneWidget, "edit ");
+        QVERIFY(action("undoAction")->isEnabled());
+        copyFromOtherApplication("second");
+        QVERIFY(!action("undoAction")->isEnabled());
+        const QString captured = form->pane().text();
+        QTest::keyClick(paneWidget, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->pane().text(), captured);
+        QCOMPARE(form->captureCount(), 2);
+    }
+
     void everyExitWritesTheSettings_data()
     {
         QTest::addColumn<QString>("how");
