@@ -160,7 +160,7 @@ check_installed_tree() {
   [ -f "$prefix/share/man/man1/snipperhold.1.gz" ] && gzip -t "$prefix/share/man/man1/snipperhold.1.gz" \
     && pass "manual page" || fail "share/man/man1/snipperhold.1.gz is missing or broken"
   # It tells where the kept history goes and which setting keeps it.
-  for word in history.txt KeepHistory 履歴を終了後も保持する; do
+  for word in history.txt KeepHistory 履歴を終了後も保持する '\-\-help' '\-\-version'; do
     zcat "$prefix/share/man/man1/snipperhold.1.gz" 2>/dev/null | grep -qF -- "$word" \
       || fail "the manual page does not mention $word"
   done

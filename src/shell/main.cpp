@@ -7,6 +7,7 @@
 #include "platform/desktopsession.h"
 #include "platform/terminationrequests.h"
 #include "platform/trayicon.h"
+#include "commandline.h"
 #include "qttranslation.h"
 #include "singleinstance.h"
 #include "mainwindow.h"
@@ -18,6 +19,21 @@ constexpr int trayWaitMs = 10000;
 
 int main(int argc, char* argv[])
 {
+    // --help, --version and a mistyped argument are answered before anything
+    // starts: they need no display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const commandline::Outcome command = commandline::read(arguments);
+    if (command.action == commandline::Action::ShowHelp || command.action == commandline::Action::ShowVersion) {
+        std::fputs(command.text.toLocal8Bit().constData(), stdout);
+        return commandline::shownStatus;
+    }
+    if (command.action == commandline::Action::Refuse) {
+        std::fprintf(stderr, "%s\n", command.text.toLocal8Bit().constData());
+        return commandline::refusedStatus;
+    }
+
     QString problem;
     if (!desktop::prepare(&problem)) {
         std::fprintf(stderr, "snipperhold: %s\n", qPrintable(problem));
