@@ -58,7 +58,9 @@ int main(int argc, char* argv[])
     const std::unique_ptr<Desktop> desktop = desktop::create();
     if (!TrayIcon::waitForSystemTray(trayWaitMs)) {
         showStandardError(QStringLiteral("タスクトレイに登録できません"));
-        return 0;
+        // Also for the terminal or the session's log it was started from.
+        std::fprintf(stderr, "snipperhold: no system tray appeared within %d seconds\n", trayWaitMs / 1000);
+        return 1;
     }
 
     MainWindow form(*desktop);
