@@ -72,7 +72,7 @@ int main(int argc, char* argv[])
                      [&form](const QString& what) {
                          // Test contract: "received: closing".
                          qCDebug(lcShell) << what << "received: closing";
-                         guarded([&form] { form.exitProgram(); });
+                         guarded([&form] { form.endOnRequest(); });
                      });
     form.show();
     return app.exec();

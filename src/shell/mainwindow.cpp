@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include <cstdio>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
@@ -695,6 +697,12 @@ void MainWindow::exitProgram()
     close();
 }
 
+void MainWindow::endOnRequest()
+{
+    m_endingOnRequest = true;
+    exitProgram();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     guarded([this] { shutDown(); });
@@ -709,11 +717,24 @@ void MainWindow::shutDown()
     m_capture->stop();
     // The program ends even when the settings cannot be written: the error is
     // shown, and the last setting is lost rather than the way out.
-    guarded([this] { settingsfile::save(m_minimizeOnStart, m_keepHistory); });
-    guarded([this] { m_keeper->writeNow(); });
+    runClosingStep([this] { settingsfile::save(m_minimizeOnStart, m_keepHistory); });
+    runClosingStep([this] { m_keeper->writeNow(); });
     if (m_incrementWindow)
         m_incrementWindow->reject();
     if (m_indentWindow)
         m_indentWindow->reject();
     endApplication();
+}
+
+void MainWindow::runClosingStep(const std::function<void()>& step)
+{
+    if (!m_endingOnRequest) {
+        guarded(step);
+        return;
+    }
+    try {
+        step();
+    } catch (const AppError& error) {
+        std::fprintf(stderr, "snipperhold: %s\n", standardErrorText(error.message()).toLocal8Bit().constData());
+    }
 }

@@ -66,6 +66,10 @@ public:
     void bringToFront();
     // "終了(&X)": closes the window, which ends the program.
     void exitProgram();
+    // A request from outside to end (log-out, kill): the same close path,
+    // but nothing waits for a click, since nobody may be there to give one:
+    // what cannot be written is said on standard error.
+    void endOnRequest();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -113,6 +117,7 @@ private:
     void showIndentWindow();
     // The close path: settings written, capture stopped, tools closed.
     void shutDown();
+    void runClosingStep(const std::function<void()>& step);
 
     Desktop& m_desktop;
     std::unique_ptr<SystemClipboard> m_systemClipboard;
@@ -179,6 +184,7 @@ private:
     // Hidden in the tray.
     bool m_inTray = false;
     bool m_closing = false;
+    bool m_endingOnRequest = false;
     // The window in front when the hotkey popup last opened; the focus goes
     // back to it after a recall, a Clear or "メニューを閉じる(&E)".
     WindowHandle m_previousForeground = 0;

@@ -597,6 +597,29 @@ private slots:
         QCOMPARE(app->exitCode(), 0);
         QCOMPARE(readFile(app->file("Snipperhold.ini")), QByteArray("Minimize=false\r\n"));
     }
+    // A termination request never waits for a click: when the settings
+    // cannot be written then, the program says so on standard error and ends.
+    void terminationWithUnwritableSettingsEndsWithoutABox_data()
+    {
+        QTest::addColumn<QString>("signal");
+        QTest::newRow("SIGTERM (log-out, kill)") << "SIGTERM";
+        QTest::newRow("SIGINT (Ctrl+C in a terminal)") << "SIGINT";
+    }
+    void terminationWithUnwritableSettingsEndsWithoutABox()
+    {
+        QFETCH(QString, signal);
+        QByteArray shown("Minimize=false\r\n");
+        startProgram(&shown);
+        const QString settings = app->file("Snipperhold.ini");
+        QVERIFY(QFile::remove(settings));
+        QVERIFY(QDir().mkdir(settings)); // a folder where the file should be
+        QVERIFY(x->run("kill", {"-s", signal, QString::number(app->pid())}));
+        QVERIFY2(app->waitForExit(5000), qPrintable(app->lines().join('\n')));
+        QCOMPARE(app->exitCode(), 0);
+        QVERIFY2(app->waitForLog("^snipperhold: ファイル /\\S*/Snipperhold.ini を作成できません\\.$", 0, 0) >= 0,
+                 qPrintable(app->lines().join('\n')));
+    }
+
     // Keeping on: the copies survive a kill -9 (once the kept file has been
     // written), and after the next start the popup recalls them at once.
     void keptHistoryComesBackAfterAKill()

@@ -569,6 +569,18 @@ private slots:
         QCOMPARE(ended, 1);
     }
 
+    // A request from outside to end (log-out, kill) never waits for a click:
+    // the settings that cannot be written are not reported in a box.
+    void anEndOnRequestShowsNoBoxWhenTheSettingsCannotBeWritten()
+    {
+        QVERIFY(QDir().mkdir(settingsfile::defaultPath()));
+        ErrorReports boxes;
+        form->endOnRequest();
+        QCOMPARE(boxes.texts(), QStringList{});
+        QCOMPARE(ended, 1);
+        QVERIFY(!form->isVisible());
+    }
+
     // Tool windows are modal, made fresh for each opening and destroyed after;
     // the popup item of an open one is disabled, the other kind can open on top.
     void toolWindowsOpenOneAtATimePerKind()
