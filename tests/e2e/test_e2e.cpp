@@ -686,7 +686,21 @@ private slots:
         QTest::qWait(300);
         x->screenshot(QDir::temp().filePath("snipperhold-find-bar.png"));
         QVERIFY(xdotool({"key", "Escape"}));
-        const int from = app->lineCount();
+        int from = app->lineCount();
+        QVERIFY(xdotool({"key", "ctrl+c"}));
+        QVERIFY2(app->waitForLog("captured", from) >= 0, qPrintable(app->lines().mid(from).join('\n')));
+        QTRY_COMPARE(x->clipboard(), QByteArray("Needle"));
+
+        // Ctrl+C in the field, none of whose text is selected, copies the
+        // match as well, and the copy is captured as any copy is.
+        copyElsewhere("something else");
+        QVERIFY(xdotool({"key", "ctrl+f"}));
+        QTest::qWait(200);
+        QVERIFY(xdotool({"type", "needle"})); // over the field's selected text: nothing stays selected
+        QVERIFY(xdotool({"key", "Return"}));
+        QTest::qWait(300);
+        x->screenshot(QDir::temp().filePath("snipperhold-find-bar-copy.png"));
+        from = app->lineCount();
         QVERIFY(xdotool({"key", "ctrl+c"}));
         QVERIFY2(app->waitForLog("captured", from) >= 0, qPrintable(app->lines().mid(from).join('\n')));
         QTRY_COMPARE(x->clipboard(), QByteArray("Needle"));
