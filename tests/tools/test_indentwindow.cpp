@@ -47,7 +47,7 @@ private slots:
     void startsFromItsSettingsOnEveryOpening();
     void controlsStandWhereDesigned_data();
     void controlsStandWhereDesigned();
-    void tabOrder();
+    void tabInTheCodeBoxTypesATab();
     void pasteReplacesTheWholeCodeBox_data();
     void pasteReplacesTheWholeCodeBox();
     void strip_data();
@@ -160,14 +160,12 @@ void IndentWindowTest::controlsStandWhereDesigned()
     QCOMPARE(placed->geometry(), grown);
 }
 
-void IndentWindowTest::tabOrder()
+// The order of the Tab stops is checked with the increment window's in
+// test_toolwindowkeys.
+void IndentWindowTest::tabInTheCodeBoxTypesATab()
 {
     showActive(*w);
-    QCOMPARE(tabStops(*w, pasteButton(), 8),
-             (QStringList{"pasteButton", "stripButton", "currentLineField", "indentButton",
-                          "indentCharacterGroup", "perLevelField", "initialDepthField",
-                          "copyButton", "codeBox"}));
-    // In the code box Tab types a tab.
+    codeBox()->setFocus();
     QTest::keyClick(codeBox(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), codeBox());
     QCOMPARE(codeBox()->toPlainText(), QStringLiteral("\t"));

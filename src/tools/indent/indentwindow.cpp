@@ -147,16 +147,17 @@ void IndentWindow::placeControls()
 
 void IndentWindow::setTabOrder()
 {
+    // Reading order: row by row from the top, each row from the left.
     const QList<QWidget*> order{m_codeBox,
-                                m_pasteButton,
-                                m_stripButton,
-                                m_currentLineField,
-                                m_indentButton,
                                 m_indentCharacterGroup->item(0),
                                 m_indentCharacterGroup->item(1),
                                 m_perLevelField,
                                 m_initialDepthField,
-                                m_copyButton};
+                                m_currentLineField,
+                                m_pasteButton,
+                                m_stripButton,
+                                m_copyButton,
+                                m_indentButton};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
