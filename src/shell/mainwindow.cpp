@@ -53,6 +53,10 @@ constexpr int historyCapacity = 10000000;
 constexpr int settingsDelayMs = 1000;
 constexpr int captureDelayMs = 5;
 
+const QString firstStartNotice =
+    QStringLiteral("Snipperhold はタスクトレイで動作しています。\n"
+                   "Ctrl を押して離し、続けて Shift を押すと履歴が開きます。");
+
 // Makes a named action; tests find actions by their names.
 QAction* namedAction(const QString& caption, const char* name, QObject* parent)
 {
@@ -422,6 +426,10 @@ void MainWindow::loadSettings()
     m_hotkeyGesture->start();
     // Test contract: "first tick".
     qCDebug(lcShell) << "first tick: window" << (m_windowShown ? "shown" : "in the tray");
+    // A first start (no settings yet) goes to the tray, where a new user
+    // may not look: the icon says where the program is and how to open it.
+    if (settings.status == settingsfile::LoadStatus::Missing)
+        m_trayIcon->showNotice(QStringLiteral("Snipperhold"), firstStartNotice);
     // Reported once the work is done, so that the gesture polls while the
     // message is shown.
     if (m_keptHistoryUnreadable) {

@@ -201,6 +201,32 @@ private slots:
         QVERIFY2(state.contains("_NET_WM_STATE_SKIP_TASKBAR"), state.constData());
     }
 
+    // The first start, without a settings file, goes to the tray and says so
+    // once, in a notification at the icon; a start with settings says
+    // nothing.
+    void firstStartSaysWhereTheProgramIs_data()
+    {
+        QTest::addColumn<bool>("firstStart");
+        QTest::newRow("no settings file") << true;
+        QTest::newRow("settings file, in the tray") << false;
+    }
+    void firstStartSaysWhereTheProgramIs()
+    {
+        QFETCH(bool, firstStart);
+        QByteArray tray("Minimize=true\r\n");
+        startProgram(firstStart ? nullptr : &tray);
+        QVERIFY(app->mainWindow(true).isEmpty()); // in the tray
+        const QString notice = "notice shown: Snipperhold \\| Snipperhold はタスクトレイで動作しています。 "
+                               "Ctrl を押して離し、続けて Shift を押すと履歴が開きます。$";
+        QCOMPARE(app->waitForLog(notice, 0, firstStart ? 5000 : 500) >= 0, firstStart);
+        // What the user sees: the tray icon, and the balloon beside it.
+        QTRY_COMPARE(visibleWindows(), firstStart ? 2 : 1);
+        if (firstStart)
+            x->screenshot(QDir::temp().filePath("snipperhold-first-start.png"));
+        QTest::qWait(300);
+        QCOMPARE(app->lines().filter("notice shown").size(), firstStart ? 1 : 0);
+    }
+
     void trayIconOpensPopupAndDoubleClickRestores()
     {
         QByteArray tray("Minimize=true\r\n");
