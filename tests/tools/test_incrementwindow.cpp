@@ -57,7 +57,6 @@ private slots:
     void controlsStandWhereDesigned();
     void modeGroupsEnableTheirStepFields_data();
     void modeGroupsEnableTheirStepFields();
-    void tabInTheOutputBoxTypesATab();
     void generates_data();
     void generates();
     void failedGenerationIsReportedAndKeepsTheOutput_data();
@@ -190,15 +189,6 @@ void IncrementWindowTest::modeGroupsEnableTheirStepFields()
     QTest::keyClick(modes()[k]->item(1), Qt::Key_Up);
     QCOMPARE(modes()[k]->itemIndex(), 0);
     QVERIFY(steps()[k]->isEnabled());
-}
-
-void IncrementWindowTest::tabInTheOutputBoxTypesATab()
-{
-    showActive(*w);
-    outputBox()->setFocus();
-    QTest::keyClick(outputBox(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), outputBox());
-    QCOMPARE(outputBox()->toPlainText(), QStringLiteral("\t"));
 }
 
 void IncrementWindowTest::generates_data()

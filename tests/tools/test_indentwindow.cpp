@@ -47,7 +47,6 @@ private slots:
     void startsFromItsSettingsOnEveryOpening();
     void controlsStandWhereDesigned_data();
     void controlsStandWhereDesigned();
-    void tabInTheCodeBoxTypesATab();
     void pasteReplacesTheWholeCodeBox_data();
     void pasteReplacesTheWholeCodeBox();
     void strip_data();
@@ -158,17 +157,6 @@ void IndentWindowTest::controlsStandWhereDesigned()
     w->resize(w->width() + 30, w->height() + 100);
     QTRY_COMPARE(w->size(), QSize(322, 547));
     QCOMPARE(placed->geometry(), grown);
-}
-
-// The order of the Tab stops is checked with the increment window's in
-// test_toolwindowkeys.
-void IndentWindowTest::tabInTheCodeBoxTypesATab()
-{
-    showActive(*w);
-    codeBox()->setFocus();
-    QTest::keyClick(codeBox(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), codeBox());
-    QCOMPARE(codeBox()->toPlainText(), QStringLiteral("\t"));
 }
 
 void IndentWindowTest::pasteReplacesTheWholeCodeBox_data()

@@ -33,9 +33,10 @@ private:
     RecordingClipboard clipboard;
 
 private slots:
-    // From the control after the text box, Tab reaches every other control
-    // once, in reading order, and ends in the box, where Tab types a tab. A
-    // step field is reached while its column counts; disabled, it is passed.
+    // From the text box, where the window opens, Tab reaches every control
+    // once, in reading order, and comes back to the box: the box does not
+    // keep Tab for itself. A step field is reached while its column counts;
+    // disabled, it is passed over.
     void tabWalksEveryControlInReadingOrder_data()
     {
         QTest::addColumn<Tool>("tool");
@@ -45,15 +46,17 @@ private slots:
         const QStringList texts{"textField1", "textField2", "textField3", "textField4"};
         const QStringList groups{"modeGroup1", "modeGroup2", "modeGroup3", "modeGroup4"};
         const QStringList bottom{"countField", "semicolonBox", "generateButton", "copyButton", "outputBox"};
+        const QStringList top{"outputBox"};
         QTest::newRow("increment, every column repeats")
-            << Tool::Increment << QStringList{} << texts + groups + bottom;
+            << Tool::Increment << QStringList{} << top + texts + groups + bottom;
         QTest::newRow("increment, column 2 counts")
-            << Tool::Increment << QStringList{"modeGroup2"} << texts + groups + QStringList{"stepField2"} + bottom;
+            << Tool::Increment << QStringList{"modeGroup2"}
+            << top + texts + groups + QStringList{"stepField2"} + bottom;
         QTest::newRow("increment, every column counts")
             << Tool::Increment << groups
-            << texts + groups + QStringList{"stepField1", "stepField2", "stepField3", "stepField4"} + bottom;
+            << top + texts + groups + QStringList{"stepField1", "stepField2", "stepField3", "stepField4"} + bottom;
         QTest::newRow("indent") << Tool::Indent << QStringList{}
-                                << QStringList{"indentCharacterGroup", "perLevelField", "initialDepthField",
+                                << QStringList{"codeBox", "indentCharacterGroup", "perLevelField", "initialDepthField",
                                                "currentLineField", "pasteButton", "stripButton", "copyButton",
                                                "indentButton", "codeBox"};
     }
@@ -66,11 +69,10 @@ private slots:
         for (const QString& name : countingColumns)
             window->findChild<RadioGroup*>(name)->setItemIndex(0);
         showActive(*window);
-        auto* first = window->findChild<QWidget*>(stops.constFirst());
-        if (auto* group = qobject_cast<RadioGroup*>(first))
-            first = group->item(group->itemIndex() >= 0 ? group->itemIndex() : 0);
-        // More presses than controls: the walk ends in the text box.
-        QCOMPARE(tabStops(*window, first, int(stops.size()) + 4), stops);
+        // The window opens with the focus in its text box.
+        QCOMPARE(QApplication::focusWidget()->objectName(), stops.constFirst());
+        // Once round the window, back to the box.
+        QCOMPARE(tabStops(*window, QApplication::focusWidget(), int(stops.size()) - 1), stops);
     }
 
     // Esc closes the window from any of its controls, as Cancel would.

@@ -55,7 +55,9 @@ void IncrementWindow::buildControls()
     // Scroll bars come when the generated lines are more or wider than the box.
     m_outputBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_outputBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_outputBox->setTabChangesFocus(false);
+    // Tab goes on to the next control, as in a dialog: the box is where the
+    // window opens, and a box that kept Tab would hold the keyboard there.
+    m_outputBox->setTabChangesFocus(true);
     m_outputText = std::make_unique<PlainTextPane>(m_outputBox, clipboardAccess());
 
     m_generateButton = new QPushButton(QStringLiteral("作成"), this);

@@ -75,7 +75,9 @@ void IndentWindow::buildControls()
     m_codeBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_codeBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_codeBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_codeBox->setTabChangesFocus(false);
+    // Tab goes on to the next control, as in a dialog: the box is where the
+    // window opens, and a box that kept Tab would hold the keyboard there.
+    m_codeBox->setTabChangesFocus(true);
     m_codeText = std::make_unique<PlainTextPane>(m_codeBox, clipboardAccess());
 
     m_pasteButton = new QPushButton(QStringLiteral("貼りつけ"), this);
