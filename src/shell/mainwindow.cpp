@@ -472,12 +472,17 @@ void MainWindow::clearHistory()
 
 void MainWindow::undoEdit()
 {
+    // With nothing to undo the slots stay as they are.
+    if (!m_historyPane->document()->isUndoAvailable())
+        return;
     m_historyPane->undo();
     showSlotsOfPane();
 }
 
 void MainWindow::redoEdit()
 {
+    if (!m_historyPane->document()->isRedoAvailable())
+        return;
     m_historyPane->redo();
     showSlotsOfPane();
 }
