@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include <cstdio>
+#include <exception>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -749,5 +750,7 @@ void MainWindow::runClosingStep(const std::function<void()>& step)
         step();
     } catch (const AppError& error) {
         std::fprintf(stderr, "snipperhold: %s\n", standardErrorText(error.message()).toLocal8Bit().constData());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "snipperhold: %s\n", error.what());
     }
 }
