@@ -159,12 +159,20 @@ check_installed_tree() {
 
   [ -f "$prefix/share/man/man1/snipperhold.1.gz" ] && gzip -t "$prefix/share/man/man1/snipperhold.1.gz" \
     && pass "manual page" || fail "share/man/man1/snipperhold.1.gz is missing or broken"
+  # It tells where the kept history goes and which setting keeps it.
+  for word in history.txt KeepHistory 履歴を終了後も保持する '\-\-help' '\-\-version'; do
+    zcat "$prefix/share/man/man1/snipperhold.1.gz" 2>/dev/null | grep -qF -- "$word" \
+      || fail "the manual page does not mention $word"
+  done
   [ -f "$prefix/share/doc/snipperhold/copyright" ] && pass "copyright" || fail "share/doc/snipperhold/copyright is missing"
 }
 
 check_install_files() {
   need cmake desktop-file-validate appstreamcli
   local prefix out entry
+  # As `make run` leaves the build: the program built, the files made by
+  # the packaging target not. The install makes them.
+  rm -f "$BUILD_DIR/packaging/snipperhold.1.gz" "$BUILD_DIR/packaging/changelog.gz"
   prefix=$(scratch_install install-files)
   check_installed_tree "$prefix"
 

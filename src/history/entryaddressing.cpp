@@ -1,5 +1,7 @@
 #include "entryaddressing.h"
 
+#include <algorithm>
+
 #include "controls/textcontrol.h"
 
 namespace history {
@@ -39,6 +41,25 @@ bool selectEntry(TextControl& pane, int k)
         pane.setSelLength(found - entryStart - 1);
     }
     return true;
+}
+
+int countEntries(const TextControl& pane, int most)
+{
+    // As selectEntry hops: each search starts a little into the delimiter
+    // found before, and runs from there to its next one only.
+    const int length = pane.textLength();
+    int delimiters = 0;
+    int at = pane.findText(delimiter, 0, length);
+    while (at >= 0 && delimiters <= most) {
+        ++delimiters;
+        at = pane.findText(delimiter, at + stepIntoDelimiter, length);
+    }
+    return std::min(std::max(delimiters - 1, 0), most);
+}
+
+bool beginsWithDelimiter(const TextControl& pane)
+{
+    return pane.findText(delimiter, 0, int(delimiter.size())) == 0;
 }
 
 } // namespace history

@@ -24,4 +24,16 @@ constexpr int firstEntryClosingOffset = 8;
 // false, leaving the selection as it was, when the pane holds no delimiter.
 bool selectEntry(TextControl& pane, int k);
 
+// The entries the slots find in the pane, counted from the top by the
+// delimiters that close them, up to `most`.
+int countEntries(const TextControl& pane, int most);
+
+// Whether the text begins with a delimiter, as the addressing of entry 0
+// assumes. A pane wiped by hand, or a kept file of another shape, does not.
+bool beginsWithDelimiter(const TextControl& pane);
+inline bool beginsWithDelimiter(const QString& text)
+{
+    return text.startsWith(delimiter);
+}
+
 } // namespace history

@@ -90,6 +90,16 @@ void HistoryCapture::capture()
         qCDebug(lcCapture) << "nothing on the clipboard: its owner has gone or did not answer";
         return;
     }
+    if (capturing)
+        capturing();
+    // A new entry is closed by the delimiter that opened the newest one. A
+    // pane that does not begin with one (wiped by hand, or kept in another
+    // shape) gets a delimiter line back first, so that the new entry is
+    // recalled as it was copied; what the pane held follows below it.
+    if (!history::beginsWithDelimiter(m_pane)) {
+        m_pane.setSelStart(0);
+        m_pane.setSelText(history::delimiter + linebreaks::crlf);
+    }
     const QString entry = history::makeRoomForEntry(m_pane, content.hasText ? content.text : QString());
 
     // The new entry goes in front of the buffer in one edit: the delimiter

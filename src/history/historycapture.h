@@ -44,7 +44,9 @@ public:
     // Runs the action that the tick executes; it calls clipChange() unless a
     // window binds it to its own action.
     std::function<void()> executeAction;
-    // Runs after each capture that added an entry.
+    // Runs right before a capture edits the pane, and after each capture
+    // that added an entry.
+    std::function<void()> capturing;
     std::function<void()> captured;
 
 private:

@@ -175,6 +175,14 @@ void TrayIcon::show()
                                                                    : "embedded in the tray");
 }
 
+void TrayIcon::showNotice(const QString& title, const QString& text)
+{
+    constexpr int shownMs = 15000;
+    m_icon->showMessage(title, text, QSystemTrayIcon::Information, shownMs);
+    // Test contract: "notice shown".
+    qCDebug(lcTray).noquote() << "notice shown:" << title << "|" << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
 void TrayIcon::setHostMenu(QMenu* menu)
 {
     if (protocol() != Protocol::StatusNotifierItem)

@@ -36,6 +36,10 @@ public:
     static Protocol protocol();
 
     void show();
+    // A short notification from the icon, in the way the desktop shows them
+    // (a balloon at the icon, or the desktop's notification service); it
+    // goes away by itself.
+    void showNotice(const QString& title, const QString& text);
 
     // The menu that a panel drawing menus itself shows for the icon: its
     // items with their current captions, shortcuts and enabled state; the

@@ -56,11 +56,22 @@ FindBar::FindBar(QPlainTextEdit* pane, QWidget* parent) : QWidget(parent), m_pan
     connect(m_previousButton, &QPushButton::clicked, this, [this] { findPrevious(); });
     connect(m_closeButton, &QToolButton::clicked, this, [this] { close(); });
     connect(m_field, &QLineEdit::textEdited, m_note, &QLabel::clear);
+    m_field->installEventFilter(this);
     hide();
 }
 
 void FindBar::open()
 {
+    // While the focus is in the field, the pane is unfocused, and its
+    // selection would be drawn in the faint colours of an inactive one: the
+    // match shows in the focused colours instead.
+    if (isHidden()) {
+        m_panePalette = m_pane->palette();
+        QPalette shown = m_panePalette;
+        for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+            shown.setColor(QPalette::Inactive, role, shown.color(QPalette::Active, role));
+        m_pane->setPalette(shown);
+    }
     show();
     m_field->setFocus(Qt::ShortcutFocusReason);
     m_field->selectAll();
@@ -68,6 +79,8 @@ void FindBar::open()
 
 void FindBar::close()
 {
+    if (!isHidden())
+        m_pane->setPalette(m_panePalette);
     hide();
     m_note->clear();
     m_pane->setFocus(Qt::OtherFocusReason);
@@ -135,6 +148,24 @@ bool FindBar::step(bool backward)
     m_pane->setTextCursor(match);
     m_pane->ensureCursorVisible();
     return true;
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event)
+{
+    // Ctrl+C in the field copies the match from the pane, as the pane's own
+    // Ctrl+C does, unless the user selected text of the field itself. The
+    // field takes its copy key before any shortcut sees it, so the key is
+    // claimed at the override stage.
+    if (watched == m_field && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy) && !m_field->hasSelectedText()) {
+            if (event->type() == QEvent::KeyPress)
+                m_pane->copy();
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FindBar::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPalette>
 #include <QWidget>
 
 class QLabel;
@@ -12,7 +13,9 @@ class QToolButton;
 // and a short note. A search starts at the pane's cursor and wraps around at
 // the end (or, backwards, at the start); it ignores letter case unless the
 // field holds an upper-case letter. The match found is selected and scrolled
-// into view.
+// into view, and drawn in the focused selection's colours while the field
+// has the focus. Ctrl+C in the field copies the match when no text of the
+// field is selected.
 class FindBar : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +39,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool step(bool backward);
@@ -46,4 +50,6 @@ private:
     QPushButton* m_previousButton = nullptr;
     QToolButton* m_closeButton = nullptr;
     QLabel* m_note = nullptr;
+    // The pane's colours before the bar opened, put back when it closes.
+    QPalette m_panePalette;
 };

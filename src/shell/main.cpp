@@ -7,6 +7,7 @@
 #include "platform/desktopsession.h"
 #include "platform/terminationrequests.h"
 #include "platform/trayicon.h"
+#include "commandline.h"
 #include "qttranslation.h"
 #include "singleinstance.h"
 #include "logging.h"
@@ -19,6 +20,21 @@ constexpr int trayWaitMs = 10000;
 
 int main(int argc, char* argv[])
 {
+    // --help, --version and a mistyped argument are answered before anything
+    // starts: they need no display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const commandline::Outcome command = commandline::read(arguments);
+    if (command.action == commandline::Action::ShowHelp || command.action == commandline::Action::ShowVersion) {
+        std::fputs(command.text.toLocal8Bit().constData(), stdout);
+        return commandline::shownStatus;
+    }
+    if (command.action == commandline::Action::Refuse) {
+        std::fprintf(stderr, "%s\n", command.text.toLocal8Bit().constData());
+        return commandline::refusedStatus;
+    }
+
     QString problem;
     if (!desktop::prepare(&problem)) {
         std::fprintf(stderr, "snipperhold: %s\n", qPrintable(problem));
@@ -43,7 +59,9 @@ int main(int argc, char* argv[])
     const std::unique_ptr<Desktop> desktop = desktop::create();
     if (!TrayIcon::waitForSystemTray(trayWaitMs)) {
         showStandardError(QStringLiteral("タスクトレイに登録できません"));
-        return 0;
+        // Also for the terminal or the session's log it was started from.
+        std::fprintf(stderr, "snipperhold: no system tray appeared within %d seconds\n", trayWaitMs / 1000);
+        return 1;
     }
 
     MainWindow form(*desktop);
@@ -55,7 +73,7 @@ int main(int argc, char* argv[])
                      [&form](const QString& what) {
                          // Test contract: "received: closing".
                          qCDebug(lcShell) << what << "received: closing";
-                         guarded([&form] { form.exitProgram(); });
+                         guarded([&form] { form.endOnRequest(); });
                      });
     form.show();
     return app.exec();

@@ -1,5 +1,8 @@
 #include "mainwindow.h"
 
+#include <cstdio>
+#include <exception>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
@@ -7,9 +10,12 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QShortcut>
@@ -46,6 +52,10 @@ constexpr int historyCapacity = 10000000;
 constexpr int settingsDelayMs = 1000;
 constexpr int captureDelayMs = 5;
 
+const QString firstStartNotice =
+    QStringLiteral("Snipperhold はタスクトレイで動作しています。\n"
+                   "Ctrl を押して離し、続けて Shift を押すと履歴が開きます。");
+
 // Makes a named action; tests find actions by their names.
 QAction* namedAction(const QString& caption, const char* name, QObject* parent)
 {
@@ -71,6 +81,7 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
       m_clipboard(std::make_unique<OwnWritesClipboard>(historyClipboard(desktop, *m_systemClipboard)))
 {
     askSavePath = [this] { return askWithSaveDialog(); };
+    confirmOverwrite = [this](const QString& path) { return askWhetherToOverwrite(path); };
     setWindowTitle(QStringLiteral("Snipperhold"));
     resize(314, 429);
 
@@ -98,7 +109,14 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     m_capture->executeAction = [this] { m_captureAction->trigger(); };
     // The relabelling leaves the tenth entry selected; the view shows the
     // newest one, where the copy just went.
+    // Captures are not undo steps: one is made with the pane's undo off,
+    // which also empties its undo and redo stacks. An undo step behind a
+    // capture could only be reached by undoing the capture first, and the
+    // text that a capture drops from a full pane would stay in the document,
+    // kept for undo, however long the program runs.
+    m_capture->capturing = [this] { m_historyPane->setUndoRedoEnabled(false); };
     m_capture->captured = [this] {
+        m_historyPane->setUndoRedoEnabled(true);
         m_historyPane->verticalScrollBar()->setValue(0);
         m_historyPane->horizontalScrollBar()->setValue(0);
     };
@@ -141,8 +159,11 @@ void MainWindow::buildPane()
     m_historyPane->setObjectName(QStringLiteral("historyPane"));
     m_historyPane->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_historyPane->setTabChangesFocus(false);
-    // The history grows without bound; an undo copy of it would too.
-    m_historyPane->setUndoRedoEnabled(false);
+    // The user's edits and Clear can be undone; captures are made with undo
+    // off (see the constructor), so the undo steps never hold more than what
+    // the user changed since the last capture.
+    m_historyPane->setUndoRedoEnabled(true);
+    m_historyPane->installEventFilter(this);
     // Plain text needs no kerning or ligatures; without shaping, laying out a
     // very long copied line costs a fraction of the time.
     QFont paneFont = m_historyPane->font();
@@ -240,6 +261,12 @@ void MainWindow::buildPaneMenu()
     m_cutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     m_copyAction = namedAction(QStringLiteral("コピー(&C)"), "copyAction", this);
     m_copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    m_undoAction = namedAction(QStringLiteral("元に戻す(&U)"), "undoAction", this);
+    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_undoAction->setEnabled(false);
+    m_redoAction = namedAction(QStringLiteral("やり直し(&R)"), "redoAction", this);
+    m_redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    m_redoAction->setEnabled(false);
     m_pasteAction = namedAction(QStringLiteral("貼り付け(&P)"), "pasteAction", this);
     m_pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     m_selectAllAction = namedAction(QStringLiteral("すべて選択(&A)"), "selectAllAction", this);
@@ -247,6 +274,8 @@ void MainWindow::buildPaneMenu()
 
     m_paneMenu = new QMenu(this);
     m_paneMenu->setObjectName(QStringLiteral("paneMenu"));
+    m_paneMenu->addActions({m_undoAction, m_redoAction});
+    m_paneMenu->addSeparator();
     m_paneMenu->addActions({m_cutAction, m_copyAction, m_pasteAction});
     m_paneMenu->addSeparator();
     m_paneMenu->addAction(m_selectAllAction);
@@ -269,6 +298,8 @@ QFileDialog* MainWindow::saveDialog()
         m_saveDialog->setOption(QFileDialog::DontUseNativeDialog, !userfiles::systemSaveDialog());
         if (const QString folder = userfiles::saveDialogFolder(); !folder.isEmpty())
             m_saveDialog->setDirectory(folder);
+        // The window asks itself before a file is replaced, the same
+        // question whichever dialog gave the name; the dialog must not ask too.
         m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
         m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
         m_saveDialog->setFileMode(QFileDialog::AnyFile);
@@ -344,6 +375,10 @@ void MainWindow::connectHandlers()
     // click: it restores the window, or brings it forward when shown.
     on(m_trayIcon, &TrayIcon::activated, [this] { bringToFront(); });
 
+    on(m_undoAction, &QAction::triggered, [this] { undoEdit(); });
+    on(m_redoAction, &QAction::triggered, [this] { redoEdit(); });
+    connect(m_historyPane, &QPlainTextEdit::undoAvailable, m_undoAction, &QAction::setEnabled);
+    connect(m_historyPane, &QPlainTextEdit::redoAvailable, m_redoAction, &QAction::setEnabled);
     connect(m_cutAction, &QAction::triggered, m_historyPane, &QPlainTextEdit::cut);
     connect(m_copyAction, &QAction::triggered, m_historyPane, &QPlainTextEdit::copy);
     connect(m_pasteAction, &QAction::triggered, m_historyPane, &QPlainTextEdit::paste);
@@ -369,8 +404,14 @@ void MainWindow::restoreKeptHistory()
     m_keptHistoryUnreadable = kept.status == HistoryKeeper::LoadStatus::Unreadable;
     if (kept.status != HistoryKeeper::LoadStatus::Loaded)
         return;
-    m_pane->setLinesText(kept.text);
-    m_capture->resumeWith(HistoryKeeper::countEntries(kept.text, SlotItems::count + 1));
+    // A file that does not begin with a delimiter (edited, or of another
+    // shape) gets the line back, as a capture would: its text up to its own
+    // first delimiter is then the newest entry, and the next copy goes above.
+    QString text = kept.text;
+    if (!history::beginsWithDelimiter(text))
+        text.prepend(history::delimiter + QStringLiteral("\r\n"));
+    m_pane->setLinesText(text);
+    m_capture->resumeWith(HistoryKeeper::countEntries(text, SlotItems::count + 1));
     // The relabelling leaves an entry selected; the view starts at the newest.
     m_pane->setSelStart(0);
     m_pane->setSelLength(0);
@@ -395,6 +436,10 @@ void MainWindow::loadSettings()
     m_hotkeyGesture->start();
     // Test contract: "first tick".
     qCDebug(lcShell) << "first tick: window" << (m_windowShown ? "shown" : "in the tray");
+    // A first start (no settings yet) goes to the tray, where a new user
+    // may not look: the icon says where the program is and how to open it.
+    if (settings.status == settingsfile::LoadStatus::Missing)
+        m_trayIcon->showNotice(QStringLiteral("Snipperhold"), firstStartNotice);
     // Reported once the work is done, so that the gesture polls while the
     // message is shown.
     if (m_keptHistoryUnreadable) {
@@ -402,7 +447,7 @@ void MainWindow::loadSettings()
         showStandardError(AppError::cannotOpenFile(m_keeper->path()).message());
     }
     if (settings.status == settingsfile::LoadStatus::Unreadable)
-        throw AppError::cannotOpenFile(settingsfile::fileName);
+        throw AppError::cannotOpenFile(settingsfile::defaultPath());
 }
 
 // ---- History ---------------------------------------------------------------
@@ -425,11 +470,69 @@ void MainWindow::clearHistory()
             m_slots->setCaption(menu, k, history::plainCaption(k));
     }
     m_capture->restart();
-    m_pane->setLinesText(history::delimiter + QLatin1Char('\n'));
+    // One edit, so that 元に戻す brings the history back.
+    m_pane->selectAll();
+    m_pane->setSelText(history::delimiter + QStringLiteral("\r\n"));
+    m_pane->setSelStart(0);
     m_keeper->writeSoon();
     // Test contract: "cleared".
     qCDebug(lcShell) << "cleared";
     m_desktop.foreground().activate(m_previousForeground);
+}
+
+void MainWindow::undoEdit()
+{
+    // With nothing to undo the slots stay as they are.
+    if (!m_historyPane->document()->isUndoAvailable())
+        return;
+    m_historyPane->undo();
+    showSlotsOfPane();
+}
+
+void MainWindow::redoEdit()
+{
+    if (!m_historyPane->document()->isRedoAvailable())
+        return;
+    m_historyPane->redo();
+    showSlotsOfPane();
+}
+
+void MainWindow::showSlotsOfPane()
+{
+    // An undone Clear brings the entries back, a redone one takes them away:
+    // after either, the slots offer the entries the pane holds, as after a
+    // start with a kept history. The caret stays where the undo put it.
+    const int start = m_pane->selStart();
+    const int length = m_pane->selLength();
+    for (const SlotItems::Menu menu : {SlotItems::Menu::Popup, SlotItems::Menu::Main}) {
+        for (int k = 0; k < SlotItems::count; ++k) {
+            m_slots->setEnabled(menu, k, false);
+            m_slots->setCaption(menu, k, history::plainCaption(k));
+        }
+    }
+    m_capture->restart();
+    m_capture->resumeWith(history::countEntries(*m_pane, SlotItems::count + 1));
+    m_pane->setSelStart(start);
+    m_pane->setSelLength(length);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The pane's own undo keys would undo behind the slots' back: they go
+    // through the window's undo and redo, and Ctrl+Y redoes everywhere, as
+    // on Windows.
+    if (watched == m_historyPane && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo)) {
+            guarded([this] { undoEdit(); });
+            return true;
+        }
+        if (key->matches(QKeySequence::Redo) || key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
+            guarded([this] { redoEdit(); });
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QString MainWindow::askWithSaveDialog()
@@ -445,10 +548,24 @@ QString MainWindow::askWithSaveDialog()
     return dialog->selectedFiles().constFirst();
 }
 
+bool MainWindow::askWhetherToOverwrite(const QString& path)
+{
+    // As the system's own save dialogs ask; "いいえ" is the default, so that
+    // an Enter pressed by habit keeps the file.
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("テキストとして保存"),
+                         QStringLiteral("%1 は既に存在します。\n上書きしますか?").arg(AppError::shownPath(path)),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName(QStringLiteral("overwriteQuestion"));
+    question.setDefaultButton(QMessageBox::No);
+    return question.exec() == QMessageBox::Yes;
+}
+
 void MainWindow::saveHistoryAs()
 {
     const QString path = askSavePath();
     if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path) && !confirmOverwrite(path))
         return;
     // Saved as lines: every line, the last one included, ends with CR LF.
     QString text = m_pane->text();
@@ -635,6 +752,12 @@ void MainWindow::exitProgram()
     close();
 }
 
+void MainWindow::endOnRequest()
+{
+    m_endingOnRequest = true;
+    exitProgram();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     guarded([this] { shutDown(); });
@@ -649,11 +772,26 @@ void MainWindow::shutDown()
     m_capture->stop();
     // The program ends even when the settings cannot be written: the error is
     // shown, and the last setting is lost rather than the way out.
-    guarded([this] { settingsfile::save(m_minimizeOnStart, m_keepHistory); });
-    guarded([this] { m_keeper->writeNow(); });
+    runClosingStep([this] { settingsfile::save(m_minimizeOnStart, m_keepHistory); });
+    runClosingStep([this] { m_keeper->writeNow(); });
     if (m_incrementWindow)
         m_incrementWindow->reject();
     if (m_indentWindow)
         m_indentWindow->reject();
     endApplication();
+}
+
+void MainWindow::runClosingStep(const std::function<void()>& step)
+{
+    if (!m_endingOnRequest) {
+        guarded(step);
+        return;
+    }
+    try {
+        step();
+    } catch (const AppError& error) {
+        std::fprintf(stderr, "snipperhold: %s\n", standardErrorText(error.message()).toLocal8Bit().constData());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "snipperhold: %s\n", error.what());
+    }
 }

@@ -45,6 +45,10 @@ public:
     // Asks where "テキストとして保存" writes; empty: the user cancelled. By
     // default the save dialog asks; tests replace it.
     std::function<QString()> askSavePath;
+    // Asks whether "テキストとして保存" may replace the existing file at the
+    // path; false leaves the file as it is. By default a message box asks;
+    // tests replace it.
+    std::function<bool(const QString& path)> confirmOverwrite;
 
     // The history pane through the text-control contract.
     PlainTextPane& pane() const { return *m_pane; }
@@ -59,11 +63,16 @@ public:
     void bringToFront();
     // "終了(&X)": closes the window, which ends the program.
     void exitProgram();
+    // A request from outside to end (log-out, kill): the same close path,
+    // but nothing waits for a click, since nobody may be there to give one:
+    // what cannot be written is said on standard error.
+    void endOnRequest();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPane();
@@ -73,6 +82,7 @@ private:
     void connectHandlers();
     QFileDialog* saveDialog();
     QString askWithSaveDialog();
+    bool askWhetherToOverwrite(const QString& path);
 
     // Startup: the history kept from the last run, at once, before any
     // capture; the settings, about a second after start, then the gesture.
@@ -81,6 +91,10 @@ private:
     // The history.
     void recall(int k);
     void clearHistory();
+    // Undo and redo of the user's edits and of Clear in the pane.
+    void undoEdit();
+    void redoEdit();
+    void showSlotsOfPane();
     void saveHistoryAs();
     // The hotkey popup and the foreground.
     void openHotkeyPopup();
@@ -104,6 +118,7 @@ private:
     void showIndentWindow();
     // The close path: settings written, capture stopped, tools closed.
     void shutDown();
+    void runClosingStep(const std::function<void()>& step);
 
     Desktop& m_desktop;
     std::unique_ptr<SystemClipboard> m_systemClipboard;
@@ -141,6 +156,8 @@ private:
     QAction* m_keepHistoryAction = nullptr;
     QAction* m_findAction = nullptr;
     QAction* m_sendToTrayAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     QAction* m_cutAction = nullptr;
     QAction* m_copyAction = nullptr;
     QAction* m_pasteAction = nullptr;
@@ -168,6 +185,7 @@ private:
     // Hidden in the tray.
     bool m_inTray = false;
     bool m_closing = false;
+    bool m_endingOnRequest = false;
     // The program's own exec() of the popup is running.
     bool m_runningPopup = false;
     // The window in front when the popup last opened (by the gesture, or on

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "controls/qtclipboard.h"
 
@@ -29,6 +30,11 @@ ToolWindow::ToolWindow(QWidget* owner, const QString& caption, const QSize& desi
     // positions are relative to it.
     resize(designedSize);
     m_layout = new AnchoredLayout(this, designedSize);
+    // Esc closes the window whichever control has the focus, before the
+    // control sees the key: the numeric fields take every typed key as a
+    // character to judge.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QDialog::reject);
 }
 
 ToolWindow::~ToolWindow() = default;
@@ -41,10 +47,6 @@ void ToolWindow::place(QWidget* child, const QRect& designed, Anchors anchors)
 void ToolWindow::keyPressEvent(QKeyEvent* event)
 {
     const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
-    if (plain && event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
             button->click();

@@ -12,8 +12,8 @@ class QtClipboard;
 // What the two modal tool windows share: the window font, a sizeable frame
 // with the standard caption buttons, the client size they were designed in
 // with the anchored placement of their controls, and the keyboard habits of
-// a window without OK or Cancel buttons (Escape does not close it; Enter
-// presses the focused button).
+// a window without OK or Cancel buttons (Escape closes it, as it closes a
+// dialog; Enter presses the focused button).
 class ToolWindow : public QDialog {
     Q_OBJECT
 

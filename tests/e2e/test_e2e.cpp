@@ -284,6 +284,32 @@ private slots:
         QVERIFY2(state.contains("_NET_WM_STATE_SKIP_TASKBAR"), state.constData());
     }
 
+    // The first start, without a settings file, goes to the tray and says so
+    // once, in a notification at the icon; a start with settings says
+    // nothing.
+    void firstStartSaysWhereTheProgramIs_data()
+    {
+        QTest::addColumn<bool>("firstStart");
+        QTest::newRow("no settings file") << true;
+        QTest::newRow("settings file, in the tray") << false;
+    }
+    void firstStartSaysWhereTheProgramIs()
+    {
+        QFETCH(bool, firstStart);
+        QByteArray tray("Minimize=true\r\n");
+        startProgram(firstStart ? nullptr : &tray);
+        QVERIFY(app->mainWindow(true).isEmpty()); // in the tray
+        const QString notice = "notice shown: Snipperhold \\| Snipperhold はタスクトレイで動作しています。 "
+                               "Ctrl を押して離し、続けて Shift を押すと履歴が開きます。$";
+        QCOMPARE(app->waitForLog(notice, 0, firstStart ? 5000 : 500) >= 0, firstStart);
+        // What the user sees: the tray icon, and the balloon beside it.
+        QTRY_COMPARE(visibleWindows(), firstStart ? 2 : 1);
+        if (firstStart)
+            x->screenshot(QDir::temp().filePath("snipperhold-first-start.png"));
+        QTest::qWait(300);
+        QCOMPARE(app->lines().filter("notice shown").size(), firstStart ? 1 : 0);
+    }
+
     void trayIconOpensPopupAndDoubleClickRestores()
     {
         QByteArray tray("Minimize=true\r\n");
@@ -330,10 +356,20 @@ private slots:
         QCOMPARE(readFile(good), QByteArray("-^&-^\r\ntwo\r\nlines\r\n-^&-^\r\none\r\n-^&-^\r\n"));
         // Saved again under the same name: the name field's completer offers
         // the existing file while it is typed; its list goes with the dialog.
+        // The program asks before it replaces the file: Enter takes the
+        // default いいえ and keeps it, はい (Alt+Y) replaces it.
         QFile::remove(good);
         QVERIFY(writeFile(good, "older"));
+        saveAs(good);
+        QVERIFY(!waitForWindow("テキストとして保存").isEmpty());
+        x->screenshot(QDir::temp().filePath("snipperhold-overwrite-question.png"));
+        QVERIFY(xdotool({"key", "Return"}));
+        QTest::qWait(300);
+        QCOMPARE(readFile(good), QByteArray("older"));
         from = app->lineCount();
         saveAs(good);
+        QVERIFY(!waitForWindow("テキストとして保存").isEmpty());
+        QVERIFY(xdotool({"key", "alt+y"}));
         QVERIFY2(app->waitForLog("saved", from) >= 0, qPrintable(app->lines().join('\n')));
         QCOMPARE(readFile(good), QByteArray("-^&-^\r\ntwo\r\nlines\r\n-^&-^\r\none\r\n-^&-^\r\n"));
         QTest::qWait(300);
@@ -347,6 +383,8 @@ private slots:
         QVERIFY(x->run("bash", {"-c", QStringLiteral("mount --bind '%1' '%1' && mount -o remount,ro,bind '%1' || chmod 555 '%1'").arg(folder)}));
         from = app->lineCount();
         saveAs(folder + "/old.txt");
+        QVERIFY(!waitForWindow("テキストとして保存").isEmpty());
+        QVERIFY(xdotool({"key", "alt+y"}));
         const int error = app->waitForLog("ファイル .*old.txt を作成できません\\.", from);
         x->run("bash", {"-c", QStringLiteral("umount '%1' 2>/dev/null; chmod 755 '%1'").arg(folder)});
         QVERIFY2(error >= 0, qPrintable(app->lines().join('\n')));
@@ -668,6 +706,29 @@ private slots:
         QCOMPARE(app->exitCode(), 0);
         QCOMPARE(readFile(app->file("Snipperhold.ini")), QByteArray("Minimize=false\r\n"));
     }
+    // A termination request never waits for a click: when the settings
+    // cannot be written then, the program says so on standard error and ends.
+    void terminationWithUnwritableSettingsEndsWithoutABox_data()
+    {
+        QTest::addColumn<QString>("signal");
+        QTest::newRow("SIGTERM (log-out, kill)") << "SIGTERM";
+        QTest::newRow("SIGINT (Ctrl+C in a terminal)") << "SIGINT";
+    }
+    void terminationWithUnwritableSettingsEndsWithoutABox()
+    {
+        QFETCH(QString, signal);
+        QByteArray shown("Minimize=false\r\n");
+        startProgram(&shown);
+        const QString settings = app->file("Snipperhold.ini");
+        QVERIFY(QFile::remove(settings));
+        QVERIFY(QDir().mkdir(settings)); // a folder where the file should be
+        QVERIFY(x->run("kill", {"-s", signal, QString::number(app->pid())}));
+        QVERIFY2(app->waitForExit(5000), qPrintable(app->lines().join('\n')));
+        QCOMPARE(app->exitCode(), 0);
+        QVERIFY2(app->waitForLog("^snipperhold: ファイル /\\S*/Snipperhold.ini を作成できません\\.$", 0, 0) >= 0,
+                 qPrintable(app->lines().join('\n')));
+    }
+
     // Keeping on: the copies survive a kill -9 (once the kept file has been
     // written), and after the next start the popup recalls them at once.
     void keptHistoryComesBackAfterAKill()
@@ -734,7 +795,21 @@ private slots:
         QTest::qWait(300);
         x->screenshot(QDir::temp().filePath("snipperhold-find-bar.png"));
         QVERIFY(xdotool({"key", "Escape"}));
-        const int from = app->lineCount();
+        int from = app->lineCount();
+        QVERIFY(xdotool({"key", "ctrl+c"}));
+        QVERIFY2(app->waitForLog("captured", from) >= 0, qPrintable(app->lines().mid(from).join('\n')));
+        QTRY_COMPARE(x->clipboard(), QByteArray("Needle"));
+
+        // Ctrl+C in the field, none of whose text is selected, copies the
+        // match as well, and the copy is captured as any copy is.
+        copyElsewhere("something else");
+        QVERIFY(xdotool({"key", "ctrl+f"}));
+        QTest::qWait(200);
+        QVERIFY(xdotool({"type", "needle"})); // over the field's selected text: nothing stays selected
+        QVERIFY(xdotool({"key", "Return"}));
+        QTest::qWait(300);
+        x->screenshot(QDir::temp().filePath("snipperhold-find-bar-copy.png"));
+        from = app->lineCount();
         QVERIFY(xdotool({"key", "ctrl+c"}));
         QVERIFY2(app->waitForLog("captured", from) >= 0, qPrintable(app->lines().mid(from).join('\n')));
         QTRY_COMPARE(x->clipboard(), QByteArray("Needle"));

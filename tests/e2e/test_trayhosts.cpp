@@ -151,6 +151,32 @@ private slots:
         x.reset();
     }
 
+    // A desktop without any tray: after ten seconds the program says so in
+    // a box, and once that is closed, on standard error too, and it ends
+    // with status 1.
+    void withoutATrayTheProgramSaysSoAndFails()
+    {
+        if (!XvfbSession::available())
+            QSKIP("Xvfb is not installed");
+        x = std::make_unique<XvfbSession>();
+        QVERIFY(x->start(false));
+        ProgramRun run(*x);
+        QVERIFY(run.start());
+        QByteArray box;
+        for (int i = 0; i < 300 && box.trimmed().isEmpty(); ++i) {
+            QTest::qWait(100);
+            xdotool({"search", "--onlyvisible", "--pid", QString::number(run.pid())}, &box);
+        }
+        QVERIFY2(!box.trimmed().isEmpty(), qPrintable(run.lines().join('\n')));
+        QVERIFY(run.running()); // the box waits for its OK
+        QVERIFY(xdotool({"windowfocus", "--sync", QString::fromLatin1(box.trimmed().split('\n').constFirst())}));
+        QVERIFY(xdotool({"key", "Return"}));
+        QVERIFY(run.waitForExit(5000));
+        QCOMPARE(run.exitCode(), 1);
+        QVERIFY2(run.waitForLog("^snipperhold: no system tray appeared within 10 seconds$", 0, 0) >= 0,
+                 qPrintable(run.lines().join('\n')));
+    }
+
     // Which protocol the icon uses follows the panel, and only a panel that
     // draws menus itself is given the history popup as the icon's menu.
     void iconFollowsTheHostsProtocol_data()

@@ -291,6 +291,32 @@ private slots:
         }
     }
 
+    // A pane that no longer begins with a delimiter (wiped by hand, or of
+    // another shape) still takes copies that the slots recall as copied; what
+    // it held stays below them.
+    void captureIntoPaneWithoutLeadingDelimiterIsRecallable_data()
+    {
+        QTest::addColumn<QString>("edited");
+        QTest::newRow("wiped") << "";
+        QTest::newRow("no delimiter") << "my notes\r\nmore";
+        QTest::newRow("top delimiter deleted") << "abc\r\n-^&-^\r\nxyz\r\n-^&-^\r\n";
+        QTest::newRow("delimiter further into the first line") << "x-^&-^\r\n";
+    }
+    void captureIntoPaneWithoutLeadingDelimiterIsRecallable()
+    {
+        QFETCH(QString, edited);
+        pane->setText(edited);
+        copy("first");
+        copy("second\r\nline");
+        QVERIFY(pane->text().endsWith(edited));
+        QVERIFY(history::selectEntry(*pane, 0));
+        QCOMPARE(pane->selText(), "second\r\nline");
+        QVERIFY(history::selectEntry(*pane, 1));
+        QCOMPARE(pane->selText(), "first");
+        QCOMPARE(slotItems.popup[1], "first(&1)");
+        QVERIFY(pane->text().startsWith("-^&-^\r\nsecond\r\nline\r\n-^&-^\r\nfirst\r\n-^&-^\r\n"));
+    }
+
     // The pane's capacity: the oldest entries go, whole, so that a new copy
     // always fits; the format and the newest entries stay intact.
     void fullPaneDropsOldestEntriesWhole()

@@ -157,7 +157,9 @@ void TestPlatformCommon::guardedShowsTheReport_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("shownText");
-    QTest::newRow("AppError") << 0 << "ファイル x.ini は開けません.";
+    // A file is named by its full path, with the system's separators.
+    QTest::newRow("AppError") << 0
+                              << "ファイル " + QDir::toNativeSeparators(QDir::current().filePath("x.ini")) + " は開けません.";
     QTest::newRow("std::exception") << 1 << "bad thing.";
     QTest::newRow("anything else") << 2 << "予期しない例外が発生しました.";
 }

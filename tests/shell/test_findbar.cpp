@@ -1,5 +1,7 @@
 // The find bar over a pane: steps from the cursor, wrapping, the letter-case
 // rule, and its keys.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -118,6 +120,56 @@ private slots:
         QCOMPARE(window->focusWidget(), pane);
         // The match stays selected for a copy.
         QCOMPARE(pane->textCursor().selectedText(), "Apple");
+    }
+
+    // While the field has the focus, the match is drawn in the colours of a
+    // focused selection, not in the faint ones of an unfocused pane; closing
+    // the bar gives the pane its own colours back.
+    void theMatchShowsWhileTheFieldHasTheFocus()
+    {
+        QPalette own = pane->palette();
+        own.setColor(QPalette::Active, QPalette::Highlight, QColor(0, 0, 200));
+        own.setColor(QPalette::Inactive, QPalette::Highlight, QColor(240, 240, 240));
+        pane->setPalette(own);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        bar->open();
+        QTest::keyClicks(field(), "banana");
+        placeCursor(0);
+        QTest::keyClick(field(), Qt::Key_Return);
+        QVERIFY(field()->hasFocus());
+        QTextCursor inside = pane->textCursor();
+        inside.setPosition(inside.selectionStart() + 3);
+        const QRect caret = pane->cursorRect(inside);
+        const QImage drawn = pane->viewport()->grab().toImage();
+        QCOMPARE(drawn.pixelColor(caret.center() + QPoint(2, 0)), QColor(0, 0, 200));
+        QTest::keyClick(field(), Qt::Key_Escape);
+        QCOMPARE(pane->palette().color(QPalette::Inactive, QPalette::Highlight), QColor(240, 240, 240));
+    }
+
+    // Ctrl+C in the field copies the match, as the README promises, unless
+    // text of the field itself is selected: then that text.
+    void ctrlCInTheFieldCopiesTheMatch_data()
+    {
+        QTest::addColumn<bool>("fieldSelected");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("nothing selected in the field") << false << "Apple";
+        QTest::newRow("the field's text selected") << true << "apple";
+    }
+    void ctrlCInTheFieldCopiesTheMatch()
+    {
+        QFETCH(bool, fieldSelected);
+        QFETCH(QString, copied);
+        QGuiApplication::clipboard()->setText("before");
+        bar->open();
+        QTest::keyClicks(field(), "apple");
+        placeCursor(1);
+        QTest::keyClick(field(), Qt::Key_Return);
+        QCOMPARE(pane->textCursor().selectedText(), "Apple");
+        if (fieldSelected)
+            field()->selectAll();
+        QVERIFY(!fieldSelected || field()->hasSelectedText());
+        QTest::keyClick(field(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     }
 };
 

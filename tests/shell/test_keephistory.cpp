@@ -179,6 +179,42 @@ private slots:
             QVERIFY(form->slotItems().isEnabled(SlotItems::Menu::Popup, copies));
     }
 
+    // A kept file that does not begin with a delimiter (edited by hand, or
+    // written by something else) loads with the delimiter line back on top:
+    // the text up to its first delimiter is the newest entry, and the next
+    // copies are recalled as copied.
+    void aKeptFileOfAnotherShapeTakesNewCopies_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("newest"); // what slot 0 recalls after the start; empty: disabled
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain notes") << "my notes\r\nsecond line\r\n" << "";
+        QTest::newRow("entries without the top line") << "older\r\n-^&-^\r\noldest\r\n-^&-^\r\n" << "older";
+    }
+    void aKeptFileOfAnotherShapeTakesNewCopies()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, newest);
+        triggerAction(form.get(), "keepHistoryAction");
+        const QString kept = keptPath();
+        stop();
+        QVERIFY(writeFile(kept, textfile::encode(file)));
+
+        start();
+        QVERIFY(form->pane().text().endsWith(file));
+        QCOMPARE(form->slotItems().isEnabled(SlotItems::Menu::Popup, 0), !newest.isEmpty());
+        if (!newest.isEmpty()) {
+            triggerAction(form.get(), "menuSlot0");
+            QCOMPARE(QGuiApplication::clipboard()->text(), newest);
+        }
+        copyFromOtherApplication("new one");
+        copyFromOtherApplication("newer one");
+        for (const auto& [slot, text] : {std::pair{"menuSlot0", "newer one"}, std::pair{"menuSlot1", "new one"}}) {
+            triggerAction(form.get(), slot);
+            QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        }
+    }
+
     // Clear empties the kept file at once, to the start-up pane.
     void clearEmptiesTheKeptFile()
     {
@@ -204,7 +240,7 @@ private slots:
         QCOMPARE(form->pane().text(), "-^&-^\r\n");
         QCOMPARE(form->captureCount(), 0);
         runFirstTick();
-        QCOMPARE(reports.texts(), QStringList{standardErrorText("ファイル " + kept + " は開けません")});
+        QCOMPARE(reports.texts(), QStringList{standardErrorText("ファイル " + QDir::toNativeSeparators(kept) + " は開けません")});
         stop();
         QVERIFY(QFileInfo(kept).isDir());
         QCOMPARE(reports.shown.size(), 1);

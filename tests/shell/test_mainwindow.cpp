@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -47,6 +48,11 @@ private:
         QTRY_COMPARE(form->captureCount(), before + 1);
     }
     QAction* action(const char* name) { return actionNamed(form.get(), QLatin1String(name)); }
+    // How a message names a file: its full path, with the system's separators.
+    static QString fullNativePath(const QString& path)
+    {
+        return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    }
     QMenu* menu(const char* name)
     {
         auto* found = form->findChild<QMenu*>(QLatin1String(name));
@@ -278,7 +284,8 @@ private slots:
         ErrorReports boxes;
         runFirstTick(nullptr);
         QCOMPARE(boxes.shown.size(), 1);
-        QCOMPARE(boxes.shown[0].text, "ファイル Snipperhold.ini は開けません.");
+        // The file's full path, with the system's separators.
+        QCOMPARE(boxes.shown[0].text, "ファイル " + fullNativePath(settingsfile::defaultPath()) + " は開けません.");
         QCOMPARE(boxes.shown[0].title, "Snipperhold");
         QCOMPARE(boxes.shown[0].icon, int(QMessageBox::Critical));
         QVERIFY(action("minimizeOnStartAction")->isChecked());
@@ -449,8 +456,137 @@ private slots:
         answerSaveDialog(path);
         triggerAction(form.get(), "saveAsAction");
         QTRY_COMPARE(boxes.shown.size(), 1);
-        QCOMPARE(boxes.shown[0].text, QStringLiteral("ファイル %1 を作成できません.").arg(path));
+        QCOMPARE(boxes.shown[0].text, QStringLiteral("ファイル %1 を作成できません.").arg(QDir::toNativeSeparators(path)));
         QVERIFY(!QFile::exists(path));
+    }
+
+    // Saving onto an existing file asks first; declining leaves the file as
+    // it was. A new name is written without a question.
+    void saveOntoAnExistingFileAsksFirst_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("new file") << false << false << true;
+        QTest::newRow("existing, overwrite") << true << true << true;
+        QTest::newRow("existing, declined") << true << false << false;
+    }
+    void saveOntoAnExistingFileAsksFirst()
+    {
+        QFETCH(bool, exists);
+        QFETCH(bool, answer);
+        QFETCH(bool, replaced);
+        copyFromOtherApplication("history");
+        const QString path = dir->filePath("notes.txt");
+        if (exists)
+            QVERIFY(writeFile(path, "my important notes"));
+        QStringList asked;
+        form->confirmOverwrite = [&](const QString& about) {
+            asked << about;
+            return answer;
+        };
+        answerSaveDialog(path);
+        triggerAction(form.get(), "saveAsAction");
+        QCOMPARE(asked, exists ? QStringList{path} : QStringList{});
+        QCOMPARE(readFile(path), replaced ? userfiles::encodeText("-^&-^\r\nhistory\r\n-^&-^\r\n")
+                                          : QByteArray("my important notes"));
+    }
+    // The question itself: a message box in Japanese naming the file by its
+    // full path; "いいえ" is the default and keeps the file.
+    void overwriteQuestionNamesTheFileAndDefaultsToNo()
+    {
+        const QString path = dir->filePath("notes.txt");
+        QVERIFY(writeFile(path, "my important notes"));
+        answerSaveDialog(path);
+        QString text;
+        bool noIsDefault = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            auto* box = form->findChild<QMessageBox*>(QStringLiteral("overwriteQuestion"));
+            QVERIFY(box);
+            text = box->text();
+            noIsDefault = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::No);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        triggerAction(form.get(), "saveAsAction");
+        QCOMPARE(text, QDir::toNativeSeparators(path) + " は既に存在します。\n上書きしますか?");
+        QVERIFY(noIsDefault);
+        QCOMPARE(readFile(path), QByteArray("my important notes"));
+    }
+
+    // The user's edits and クリア are undone by Ctrl+Z or the pane's
+    // 元に戻す(&U) and redone by Ctrl+Y or やり直し(&R); the slots offer what
+    // the pane then holds.
+    void editsAndClearAreUndoneAndRedone_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("byKeys");
+        for (const char* edit : {"typed over an entry", "wiped by hand", "クリア"}) {
+            QTest::addRow("%s, keys", edit) << QString::fromUtf8(edit) << true;
+            QTest::addRow("%s, menu", edit) << QString::fromUtf8(edit) << false;
+        }
+    }
+    void editsAndClearAreUndoneAndRedone()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, byKeys);
+        auto* paneMenu = menu("paneMenu");
+        QCOMPARE(paneMenu->actions().mid(0, 2), (QList<QAction*>{action("undoAction"), action("redoAction")}));
+        QCOMPARE(action("undoAction")->text(), "元に戻す(&U)");
+        QCOMPARE(action("redoAction")->text(), "やり直し(&R)");
+        auto* paneWidget = form->findChild<QPlainTextEdit*>(QStringLiteral("historyPane"));
+        copyFromOtherApplication("older");
+        copyFromOtherApplication("newest");
+        const QString before = form->pane().text();
+        QVERIFY(!action("undoAction")->isEnabled());
+
+        if (edit == "typed over an entry") {
+            form->pane().setSelStart(7);
+            form->pane().setSelLength(6);
+            QTest::keyClicks(paneWidget, "typed");
+        } else if (edit == "wiped by hand") {
+            paneWidget->selectAll();
+            QTest::keyClick(paneWidget, Qt::Key_Delete);
+        } else {
+            triggerAction(form.get(), "clearAction");
+        }
+        const QString after = form->pane().text();
+        QVERIFY(after != before);
+        QVERIFY(action("undoAction")->isEnabled());
+
+        if (byKeys)
+            QTest::keyClick(paneWidget, Qt::Key_Z, Qt::ControlModifier);
+        else
+            triggerAction(form.get(), "undoAction");
+        QCOMPARE(form->pane().text(), before);
+        QVERIFY(action("redoAction")->isEnabled());
+        triggerAction(form.get(), "menuSlot1");
+        QCOMPARE(QGuiApplication::clipboard()->text(), "older");
+        triggerAction(form.get(), "menuSlot0");
+        QCOMPARE(QGuiApplication::clipboard()->text(), "newest");
+
+        if (byKeys)
+            QTest::keyClick(paneWidget, Qt::Key_Y, Qt::ControlModifier);
+        else
+            triggerAction(form.get(), "redoAction");
+        QCOMPARE(form->pane().text(), after);
+        if (edit == "クリア")
+            QVERIFY(!action("menuSlot0")->isEnabled());
+    }
+    // A capture is no undo step: it ends the undo of the edits before it,
+    // and Ctrl+Z then leaves the history as it is.
+    void aCaptureEndsTheUndoOfEarlierEdits()
+    {
+        auto* paneWidget = form->findChild<QPlainTextEdit*>(QStringLiteral("historyPane"));
+        copyFromOtherApplication("first");
+        form->pane().setSelStart(7);
+        QTest::keyClicks(paneWidget, "edit ");
+        QVERIFY(action("undoAction")->isEnabled());
+        copyFromOtherApplication("second");
+        QVERIFY(!action("undoAction")->isEnabled());
+        const QString captured = form->pane().text();
+        QTest::keyClick(paneWidget, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->pane().text(), captured);
+        QCOMPARE(form->captureCount(), 2);
     }
 
     void everyExitWritesTheSettings_data()
@@ -480,9 +616,21 @@ private slots:
         QVERIFY(QDir().mkdir(settingsfile::defaultPath()));
         ErrorReports boxes;
         triggerAction(form.get(), "popupExit");
-        // The settings folder's path: on Linux the working folder's, so just the name.
-        QCOMPARE(boxes.texts(), QStringList{"ファイル " + settingsfile::defaultPath() + " を作成できません."});
+        // The settings file's full path, in the working folder on Linux.
+        QCOMPARE(boxes.texts(), QStringList{"ファイル " + fullNativePath(settingsfile::defaultPath()) + " を作成できません."});
         QCOMPARE(ended, 1);
+    }
+
+    // A request from outside to end (log-out, kill) never waits for a click:
+    // the settings that cannot be written are not reported in a box.
+    void anEndOnRequestShowsNoBoxWhenTheSettingsCannotBeWritten()
+    {
+        QVERIFY(QDir().mkdir(settingsfile::defaultPath()));
+        ErrorReports boxes;
+        form->endOnRequest();
+        QCOMPARE(boxes.texts(), QStringList{});
+        QCOMPARE(ended, 1);
+        QVERIFY(!form->isVisible());
     }
 
     // Tool windows are modal, made fresh for each opening and destroyed after;

@@ -57,9 +57,6 @@ private slots:
     void controlsStandWhereDesigned();
     void modeGroupsEnableTheirStepFields_data();
     void modeGroupsEnableTheirStepFields();
-    void tabSkipsColumnTextsAndDisabledFields_data();
-    void tabSkipsColumnTextsAndDisabledFields();
-    void tabInTheOutputBoxTypesATab();
     void generates_data();
     void generates();
     void failedGenerationIsReportedAndKeepsTheOutput_data();
@@ -102,7 +99,6 @@ void IncrementWindowTest::startsFromItsSettingsOnEveryOpening()
     QCOMPARE(outputBox()->toPlainText(), QString());
     for (std::size_t k = 0; k < 4; ++k) {
         QCOMPARE(texts()[k]->text(), QString());
-        QCOMPARE(texts()[k]->focusPolicy(), Qt::ClickFocus);
         QCOMPARE(modes()[k]->title(), QStringLiteral("設定%1").arg(k + 1));
         QCOMPARE(modes()[k]->itemIndex(), 1);
         QCOMPARE(modes()[k]->item(0)->text(), QStringLiteral("インクリメントする"));
@@ -193,39 +189,6 @@ void IncrementWindowTest::modeGroupsEnableTheirStepFields()
     QTest::keyClick(modes()[k]->item(1), Qt::Key_Up);
     QCOMPARE(modes()[k]->itemIndex(), 0);
     QVERIFY(steps()[k]->isEnabled());
-}
-
-void IncrementWindowTest::tabSkipsColumnTextsAndDisabledFields_data()
-{
-    QTest::addColumn<QList<int>>("counting");
-    QTest::addColumn<QStringList>("stops");
-
-    const QStringList groups{"modeGroup1", "modeGroup2", "modeGroup3", "modeGroup4"};
-    const QStringList tail{"countField", "copyButton", "generateButton", "outputBox"};
-    QTest::newRow("all repeat") << QList<int>{} << groups + tail;
-    QTest::newRow("column 2 counts") << QList<int>{1} << groups + QStringList{"stepField2"} + tail;
-    QTest::newRow("columns 1 and 4 count")
-        << QList<int>{0, 3} << groups + QStringList{"stepField1", "stepField4"} + tail;
-}
-
-void IncrementWindowTest::tabSkipsColumnTextsAndDisabledFields()
-{
-    QFETCH(QList<int>, counting);
-    QFETCH(QStringList, stops);
-    for (const int k : counting)
-        modes()[std::size_t(k)]->setItemIndex(0);
-    showActive(*w);
-    // Enough presses to reach the output box, where Tab stays.
-    QCOMPARE(tabStops(*w, modes()[0]->item(1), 20), stops);
-}
-
-void IncrementWindowTest::tabInTheOutputBoxTypesATab()
-{
-    showActive(*w);
-    outputBox()->setFocus();
-    QTest::keyClick(outputBox(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), outputBox());
-    QCOMPARE(outputBox()->toPlainText(), QStringLiteral("\t"));
 }
 
 void IncrementWindowTest::generates_data()

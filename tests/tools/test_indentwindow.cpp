@@ -47,7 +47,6 @@ private slots:
     void startsFromItsSettingsOnEveryOpening();
     void controlsStandWhereDesigned_data();
     void controlsStandWhereDesigned();
-    void tabOrder();
     void pasteReplacesTheWholeCodeBox_data();
     void pasteReplacesTheWholeCodeBox();
     void strip_data();
@@ -158,19 +157,6 @@ void IndentWindowTest::controlsStandWhereDesigned()
     w->resize(w->width() + 30, w->height() + 100);
     QTRY_COMPARE(w->size(), QSize(322, 547));
     QCOMPARE(placed->geometry(), grown);
-}
-
-void IndentWindowTest::tabOrder()
-{
-    showActive(*w);
-    QCOMPARE(tabStops(*w, pasteButton(), 8),
-             (QStringList{"pasteButton", "stripButton", "currentLineField", "indentButton",
-                          "indentCharacterGroup", "perLevelField", "initialDepthField",
-                          "copyButton", "codeBox"}));
-    // In the code box Tab types a tab.
-    QTest::keyClick(codeBox(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), codeBox());
-    QCOMPARE(codeBox()->toPlainText(), QStringLiteral("\t"));
 }
 
 void IndentWindowTest::pasteReplacesTheWholeCodeBox_data()

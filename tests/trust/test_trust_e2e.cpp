@@ -442,7 +442,7 @@ private slots:
         }
         QVERIFY(app->start());
         QVERIFY2(app->waitForLog("first tick", 0, 30000) >= 0, qPrintable(log()));
-        const int error = app->waitForLog("ファイル Snipperhold.ini は開けません\\.", 0, reported ? 5000 : 500);
+        const int error = app->waitForLog("ファイル /\\S*/Snipperhold.ini は開けません\\.", 0, reported ? 5000 : 500);
         QCOMPARE(error >= 0, reported);
         QVERIFY2(app->waitForLog(shown ? "first tick: window shown" : "first tick: window in the tray", 0, 0) >= 0,
                  qPrintable(log()));

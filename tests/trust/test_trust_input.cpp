@@ -113,7 +113,7 @@ private slots:
             if (target == "fulldirectory")
                 QVERIFY(writeFile(path + "/inside.txt", "inside"));
         }
-        const QString expectedMessage = QStringLiteral("ファイル %1 を作成できません").arg(path);
+        const QString expectedMessage = QStringLiteral("ファイル %1 を作成できません").arg(QDir::toNativeSeparators(path));
         QString message;
         try {
             textfile::writeWhole(path, textfile::encode("-^&-^\r\nnew\r\n-^&-^\r\n"));

@@ -55,7 +55,9 @@ void IncrementWindow::buildControls()
     // Scroll bars come when the generated lines are more or wider than the box.
     m_outputBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_outputBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_outputBox->setTabChangesFocus(false);
+    // Tab goes on to the next control, as in a dialog: the box is where the
+    // window opens, and a box that kept Tab would hold the keyboard there.
+    m_outputBox->setTabChangesFocus(true);
     m_outputText = std::make_unique<PlainTextPane>(m_outputBox, clipboardAccess());
 
     m_generateButton = new QPushButton(QStringLiteral("作成"), this);
@@ -69,8 +71,6 @@ void IncrementWindow::buildControls()
     for (std::size_t k = 0; k < columnCount; ++k) {
         auto* text = new QLineEdit(this);
         text->setObjectName(QStringLiteral("textField%1").arg(k + 1));
-        // The column texts are reached by the mouse only, never by Tab.
-        text->setFocusPolicy(Qt::ClickFocus);
         m_textFields[k] = text;
     }
     for (std::size_t k = 0; k < columnCount; ++k) {
@@ -133,15 +133,18 @@ void IncrementWindow::placeControls()
 
 void IncrementWindow::setTabOrder()
 {
-    // The column texts are left out (they take no Tab focus); the radio
-    // buttons of a group follow each other, Qt stops on the chosen one.
-    QList<QWidget*> order;
+    // Reading order: row by row from the top, each row from the left. The
+    // radio buttons of a group follow each other, Qt stops on the chosen
+    // one; a disabled step field is passed over.
+    QList<QWidget*> order{m_outputBox};
+    for (QLineEdit* text : m_textFields)
+        order << text;
     for (RadioGroup* group : m_modeGroups)
         for (int i = 0; i < group->count(); ++i)
             order << group->item(i);
     for (NumberEdit* step : m_stepFields)
         order << step;
-    order << m_countField << m_copyButton << m_generateButton << m_outputBox << m_semicolonBox;
+    order << m_countField << m_semicolonBox << m_generateButton << m_copyButton;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }

@@ -75,7 +75,9 @@ void IndentWindow::buildControls()
     m_codeBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_codeBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_codeBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_codeBox->setTabChangesFocus(false);
+    // Tab goes on to the next control, as in a dialog: the box is where the
+    // window opens, and a box that kept Tab would hold the keyboard there.
+    m_codeBox->setTabChangesFocus(true);
     m_codeText = std::make_unique<PlainTextPane>(m_codeBox, clipboardAccess());
 
     m_pasteButton = new QPushButton(QStringLiteral("貼りつけ"), this);
@@ -147,16 +149,17 @@ void IndentWindow::placeControls()
 
 void IndentWindow::setTabOrder()
 {
+    // Reading order: row by row from the top, each row from the left.
     const QList<QWidget*> order{m_codeBox,
-                                m_pasteButton,
-                                m_stripButton,
-                                m_currentLineField,
-                                m_indentButton,
                                 m_indentCharacterGroup->item(0),
                                 m_indentCharacterGroup->item(1),
                                 m_perLevelField,
                                 m_initialDepthField,
-                                m_copyButton};
+                                m_currentLineField,
+                                m_pasteButton,
+                                m_stripButton,
+                                m_copyButton,
+                                m_indentButton};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
