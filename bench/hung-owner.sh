@@ -15,26 +15,12 @@ build=$(readlink -f "${1:-build}")
 program=$(readlink -f "${2:-$build/snipperhold}")
 owner=$build/tests/platform/clipboardowner
 latency=$build/bench/gesture_latency
-for tool in Xvfb trayer xclip; do
-  command -v "$tool" >/dev/null || { echo "hung-owner: $tool is not installed" >&2; exit 2; }
-done
+command -v xclip >/dev/null || { echo "hung-owner: xclip is not installed" >&2; exit 2; }
 for binary in "$program" "$owner" "$latency"; do
   [ -x "$binary" ] || { echo "hung-owner: $binary is not built" >&2; exit 2; }
 done
-
-display=
-for n in $(seq 150 250); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || { echo "hung-owner: no free display" >&2; exit 2; }
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/x-session.sh
+. "$(dirname "$0")/x-session.sh"
 # Times as seconds of the day, UTC: the program's log uses the same clock.
 now() { date -u +%H:%M:%S.%N | awk -F: '{ printf "%.3f", $1 * 3600 + $2 * 60 + $3 }'; }
 # The time (seconds of the day) of the first log line after line $1 that
@@ -50,17 +36,9 @@ longest_block() {
 }
 ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%d", (b - a) * 1000 }'; }
 
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp 2>/dev/null & pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-trayer --edge top --align right --widthtype request --height 24 --SetDockType true >/dev/null 2>&1 & pids+=($!)
-sleep 0.5
-printf 'Minimize=false\r\n' > "$work/Snipperhold.ini"
-(cd "$work" && XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb \
-   QT_LOGGING_RULES='snipperhold.*.debug=true' TZ=UTC QT_MESSAGE_PATTERN='%{time HH:mm:ss.zzz} %{category} %{message}' \
-   exec "$program" 2>"$work/log") & pids+=($!)
-for _ in $(seq 100); do grep -q "first tick" "$work/log" 2>/dev/null && break; sleep 0.1; done
-grep -q "first tick" "$work/log" || { echo "hung-owner: the program did not start" >&2; exit 1; }
+start_session
+export QT_LOGGING_RULES='snipperhold.*.debug=true' TZ=UTC QT_MESSAGE_PATTERN='%{time HH:mm:ss.zzz} %{category} %{message}'
+start_program "$program"
 
 echo "== gesture with no hung owner"
 "$latency" 10 80 40 80 | tail -n 1

@@ -5,48 +5,21 @@
 #include <memory>
 #include <vector>
 
-#include <QProcess>
 #include <QtTest>
 
 #include "platform/x11/x11clipboardreader.h"
+#include "helperprocess.h"
 #include "xvfbsession.h"
 
 namespace {
 
 // One run of the test's clipboard owner (clipboardowner.cpp).
-class Owner {
+class Owner : public HelperProcess {
 public:
     Owner(XvfbSession& session, const QStringList& args)
+        : HelperProcess(session, QStringLiteral(CLIPBOARD_OWNER_BINARY), args)
     {
-        m_process.setProcessEnvironment(session.environment());
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(CLIPBOARD_OWNER_BINARY), args);
     }
-    ~Owner()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
-    // Waits, with the event loop running, until the owner said `word`.
-    bool waitFor(const QByteArray& word, int timeoutMs = 10000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!m_out.split('\n').contains(word)) {
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QTest::qWait(10);
-            m_out += m_process.readAllStandardOutput();
-        }
-        return true;
-    }
-    bool ended(int timeoutMs) { return m_process.waitForFinished(timeoutMs) || m_process.state() == QProcess::NotRunning; }
-
-private:
-    QProcess m_process;
-    QByteArray m_out;
 };
 
 QByteArray patternText(qsizetype bytes)

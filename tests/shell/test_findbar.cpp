@@ -141,7 +141,13 @@ private slots:
         inside.setPosition(inside.selectionStart() + 3);
         const QRect caret = pane->cursorRect(inside);
         const QImage drawn = pane->viewport()->grab().toImage();
-        QCOMPARE(drawn.pixelColor(caret.center() + QPoint(2, 0)), QColor(0, 0, 200));
+        // Some styles blend the selection into the background (Windows'
+        // does): the match is drawn nearer the focused colour than the faint one.
+        const QColor pixel = drawn.pixelColor(caret.center() + QPoint(2, 0));
+        auto distance = [&pixel](const QColor& to) {
+            return qAbs(pixel.red() - to.red()) + qAbs(pixel.green() - to.green()) + qAbs(pixel.blue() - to.blue());
+        };
+        QVERIFY2(distance(QColor(0, 0, 200)) < distance(QColor(240, 240, 240)), qPrintable(pixel.name()));
         QTest::keyClick(field(), Qt::Key_Escape);
         QCOMPARE(pane->palette().color(QPalette::Inactive, QPalette::Highlight), QColor(240, 240, 240));
     }

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "helperprocess.h"
 #include "programrun.h"
 #include "trustrun.h"
 #include "xvfbsession.h"
@@ -22,47 +23,6 @@ using testfiles::readFile;
 using testfiles::writeFile;
 
 namespace {
-
-// A helper program of this test, started on the session's display; it says
-// "owner" on standard output once it holds the clipboard.
-class Helper {
-public:
-    Helper(XvfbSession& session, const QString& program, const QStringList& args)
-    {
-        m_process.setProcessEnvironment(session.environment());
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(program, args);
-    }
-    ~Helper()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
-    // Waits until the helper has said `word` on a line of its own.
-    bool waitFor(const QByteArray& word, int timeoutMs = 10000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!said().contains(word)) {
-            if (timer.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning)
-                return said().contains(word);
-            m_process.waitForReadyRead(50);
-        }
-        return true;
-    }
-    QList<QByteArray> said()
-    {
-        m_out += m_process.readAllStandardOutput();
-        return m_out.split('\n');
-    }
-    bool ended(int timeoutMs) { return m_process.waitForFinished(timeoutMs) || m_process.state() == QProcess::NotRunning; }
-
-private:
-    QProcess m_process;
-    QByteArray m_out;
-};
 
 void figure(const QString& what, qint64 longestBlockMs, qint64 rssBeforeKb, qint64 rssAfterKb,
             const QString& more = {})
@@ -164,7 +124,7 @@ private slots:
         QCOMPARE(before.slotOne, "before the secret(&0)");
 
         const int from = app->lineCount();
-        Helper secret(*x, QStringLiteral(COPIER_BINARY), {"secret", "hunter2-do-not-keep"});
+        HelperProcess secret(*x, QStringLiteral(COPIER_BINARY), {"secret", "hunter2-do-not-keep"});
         QVERIFY(secret.waitFor("owner"));
         QVERIFY2(app->waitForLog("secret data not recorded", from) >= 0, qPrintable(log()));
         QTest::qWait(300);
@@ -193,7 +153,7 @@ private slots:
         const int from = app->lineCount();
         QElapsedTimer elapsed;
         elapsed.start();
-        Helper owner(*x, QStringLiteral(SILENT_OWNER_BINARY), {});
+        HelperProcess owner(*x, QStringLiteral(SILENT_OWNER_BINARY), {});
         QVERIFY(owner.waitFor("owner"));
         // The change is dealt with within 10 s, by an empty entry or by none.
         const int dealtWith = app->waitForLog("captured |nothing on the clipboard", from, 10000);
@@ -259,7 +219,7 @@ private slots:
                QStringLiteral("%1 captures; the loop took %2 ms").arg(xclipCaptures).arg(loopMs));
 
         from = app->lineCount();
-        Helper rapid(*x, QStringLiteral(COPIER_BINARY), {"rapid", "100", "2", "rapid"});
+        HelperProcess rapid(*x, QStringLiteral(COPIER_BINARY), {"rapid", "100", "2", "rapid"});
         QVERIFY(rapid.waitFor("done", 30000));
         QVERIFY2(app->waitForLog("slot 1: rapid 100\\(&0\\)", from, 30000) >= 0, qPrintable(log()));
         QVERIFY(app->running());
@@ -335,7 +295,7 @@ private slots:
         // Copied by a Qt program: see XvfbSession::maxClipboardBytes.
         const QString source = app->file("large-copy.txt");
         QVERIFY(writeFile(source, text));
-        Helper owner(*x, QStringLiteral(COPIER_BINARY), {"file", source});
+        HelperProcess owner(*x, QStringLiteral(COPIER_BINARY), {"file", source});
         QVERIFY(owner.waitFor("owner"));
         const int at = app->waitForLog("captured ", from, 180000);
         QVERIFY2(at >= 0, qPrintable(log().right(3000)));

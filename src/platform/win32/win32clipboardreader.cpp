@@ -132,14 +132,36 @@ LRESULT CALLBACK Win32ClipboardReader::windowProc(HWND window, UINT message, WPA
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+Win32ClipboardReader::OwnerState Win32ClipboardReader::waitForOwner()
+{
+    const HWND owner = GetClipboardOwner();
+    if (!owner)
+        return OwnerState::Answers;
+    // Asked in short turns, so that a newer copy ends the wait at once.
+    constexpr UINT turnMs = 50;
+    for (int waited = 0; waited < answerTimeoutMs; waited += int(turnMs)) {
+        if (SendMessageTimeoutW(owner, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, turnMs, nullptr))
+            return OwnerState::Answers;
+        MSG newer;
+        if (PeekMessageW(&newer, m_window, WM_CLIPBOARDUPDATE, WM_CLIPBOARDUPDATE, PM_NOREMOVE))
+            return OwnerState::Replaced;
+    }
+    return OwnerState::Silent;
+}
+
 void Win32ClipboardReader::readChange()
 {
     // An owner may render its data only when asked, from its own thread; one
     // that no longer handles messages would hold this thread forever (the
     // system waits for it without a time limit, and meanwhile the clipboard
     // stays open for everybody). Such an owner is asked nothing.
-    const HWND owner = GetClipboardOwner();
-    if (owner && !SendMessageTimeoutW(owner, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, answerTimeoutMs, nullptr)) {
+    switch (waitForOwner()) {
+    case OwnerState::Answers:
+        break;
+    case OwnerState::Replaced:
+        qCDebug(lcClipboardReader) << "a newer copy came while the owner was silent: read that one";
+        return;
+    case OwnerState::Silent:
         qCInfo(lcClipboardReader) << "the clipboard's owner did not answer within" << answerTimeoutMs
                                   << "ms: read as empty";
         QMetaObject::invokeMethod(this, [this] { deliver({}); }, Qt::QueuedConnection);

@@ -12,7 +12,8 @@
 // Unicode text. Whatever an owner does, the window, the tray icon and the
 // gesture go on; an owner whose window has stopped answering for
 // `answerTimeoutMs` is not asked for its data (the change reads as an empty
-// clipboard), since the system would wait for it without end.
+// clipboard), since the system would wait for it without end, and a newer
+// copy made meanwhile is read at once.
 class Win32ClipboardReader : public BackgroundClipboard {
     Q_OBJECT
 public:
@@ -27,6 +28,10 @@ private:
     Win32ClipboardReader() = default;
     static DWORD WINAPI threadMain(void* reader);
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    enum class OwnerState { Answers, Replaced, Silent };
+    // Whether the clipboard's owner handles messages: it answers, a newer
+    // copy came meanwhile, or it stayed silent for `answerTimeoutMs`.
+    OwnerState waitForOwner();
     void readChange();
 
     HANDLE m_thread = nullptr;
