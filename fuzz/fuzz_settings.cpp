@@ -64,17 +64,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Reading expectedKeep = reference(bytes, "keephistory");
     if (expectedKeep != Reading::Unknown)
         FUZZ_CHECK(settingsfile::parseKeepHistory(bytes) == (expectedKeep == Reading::On));
+    const Reading expectedPaste = reference(bytes, "pasteafterchoosing");
+    if (expectedPaste != Reading::Unknown)
+        FUZZ_CHECK(settingsfile::parsePasteAfterChoosing(bytes) == (expectedPaste == Reading::On));
 
-    // Both settings come back as written, and the KeepHistory line stays out
-    // of the file while keeping is off.
+    // Every setting comes back as written, and the optional lines stay out
+    // of the file while they are off.
     for (const bool minimize : {false, true}) {
         for (const bool keep : {false, true}) {
-            const QByteArray written = settingsfile::serialize(minimize, keep);
-            FUZZ_CHECK(settingsfile::parseMinimize(written) == minimize);
-            FUZZ_CHECK(settingsfile::parseKeepHistory(written) == keep);
-            if (keep)
-                FUZZ_CHECK(settingsfile::parseKeepHistory(written + bytes));
-            FUZZ_CHECK(keep || written == settingsfile::serialize(minimize));
+            for (const bool paste : {false, true}) {
+                const QByteArray written = settingsfile::serialize(minimize, keep, paste);
+                FUZZ_CHECK(settingsfile::parseMinimize(written) == minimize);
+                FUZZ_CHECK(settingsfile::parseKeepHistory(written) == keep);
+                FUZZ_CHECK(settingsfile::parsePasteAfterChoosing(written) == paste);
+                if (keep)
+                    FUZZ_CHECK(settingsfile::parseKeepHistory(written + bytes));
+                if (paste)
+                    FUZZ_CHECK(settingsfile::parsePasteAfterChoosing(written + bytes));
+                FUZZ_CHECK(keep || paste || written == settingsfile::serialize(minimize));
+            }
         }
         const QByteArray written = settingsfile::serialize(minimize);
         FUZZ_CHECK(settingsfile::parseMinimize(written) == minimize);

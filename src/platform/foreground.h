@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // A top-level window of any application, as the platform names it (an X11
@@ -13,4 +14,8 @@ public:
     virtual WindowHandle current() = 0;
     // Makes `window` the active window with the keyboard focus; 0 does nothing.
     virtual void activate(WindowHandle window) = 0;
+    // The class the application gave the window (X11's WM_CLASS class, the
+    // Win32 window class), which tells what kind of program it is; empty
+    // when the window has gone or has none.
+    virtual QString windowClass(WindowHandle window) = 0;
 };

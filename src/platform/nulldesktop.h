@@ -18,9 +18,11 @@ private:
     struct NoForeground : Foreground {
         WindowHandle current() override { return 0; }
         void activate(WindowHandle) override {}
+        QString windowClass(WindowHandle) override { return {}; }
     };
     struct NoInjector : KeyInjector {
         void tapEscape() override {}
+        void tapPaste(Paste) override {}
     };
 
     NoKeys m_keys;

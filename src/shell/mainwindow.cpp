@@ -1,9 +1,11 @@
 #include "mainwindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCompleter>
@@ -37,6 +39,7 @@
 #include "eventloopwatch.h"
 #include "findbar.h"
 #include "historykeeper.h"
+#include "chosenentrypaster.h"
 #include "historypopup.h"
 #include "logging.h"
 #include "hotkeygesture.h"
@@ -98,6 +101,8 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     m_captureDelay->setObjectName(QStringLiteral("captureDelay"));
     m_captureDelay->setInterval(captureDelayMs);
     m_hotkeyGesture = new HotkeyGesture(m_desktop.keyWatcher(), this);
+    m_paster = new ChosenEntryPaster(m_desktop.foreground(), m_desktop.keyInjector(),
+                                     [this] { return m_hotkeyGesture->anyKeyDown(); }, this);
 
     m_slots = std::make_unique<SlotActions>(m_popupSlots, m_menuSlots);
     m_capture = std::make_unique<HistoryCapture>(*m_pane, *m_clipboard, *m_slots, *m_captureDelay);
@@ -245,7 +250,10 @@ void MainWindow::buildMainMenu()
     m_keepHistoryAction->setChecked(false);
     specialMenu->addActions({m_showIncrementAction, m_showIndentAction});
     specialMenu->addSeparator();
-    specialMenu->addActions({m_minimizeOnStartAction, m_keepHistoryAction});
+    m_pasteAfterChoosingAction = namedAction(QStringLiteral("選んだら貼り付ける(&P)"), "pasteAfterChoosingAction", this);
+    m_pasteAfterChoosingAction->setCheckable(true);
+    m_pasteAfterChoosingAction->setChecked(false);
+    specialMenu->addActions({m_minimizeOnStartAction, m_keepHistoryAction, m_pasteAfterChoosingAction});
 
     m_sizeMenu = menuBar()->addMenu(QStringLiteral("サイズ(&I)"));
     m_sizeMenu->setObjectName(QStringLiteral("sizeMenu"));
@@ -334,8 +342,8 @@ void MainWindow::connectHandlers()
     connect(m_hotkeyGesture, &HotkeyGesture::triggered, this, [this] { guarded([this] { openHotkeyPopup(); }); });
 
     for (int k = 0; k < SlotItems::count; ++k) {
-        onPopupItem(m_popupSlots[k], [this, k] { recall(k); });
-        on(m_menuSlots[k], &QAction::triggered, [this, k] { recall(k); });
+        onPopupItem(m_popupSlots[k], [this, k] { recall(k, RecallFrom::Popup); });
+        on(m_menuSlots[k], &QAction::triggered, [this, k] { recall(k, RecallFrom::MainMenu); });
     }
     onPopupItem(m_popupClear, [this] { clearHistory(); });
     onPopupItem(m_popupIncrement, [this] { showIncrementWindow(); });
@@ -353,6 +361,7 @@ void MainWindow::connectHandlers()
     on(m_showIndentAction, &QAction::triggered, [this] { showIndentWindow(); });
     on(m_minimizeOnStartAction, &QAction::triggered, [this] { toggleMinimizeOnStart(); });
     on(m_keepHistoryAction, &QAction::triggered, [this] { toggleKeepHistory(); });
+    on(m_pasteAfterChoosingAction, &QAction::triggered, [this] { togglePasteAfterChoosing(); });
     on(m_findAction, &QAction::triggered, [this] { openFindBar(); });
     // Every change of the history (a capture, an edit, Clear) is kept a
     // while after the last one.
@@ -391,11 +400,14 @@ void MainWindow::connectHandlers()
 
 void MainWindow::restoreKeptHistory()
 {
-    // Only the one setting, and at once: the kept history must be in the
-    // pane before the first capture, which may come before the settings are
-    // applied.
+    // These settings at once: the kept history must be in the pane before
+    // the first capture, which may come before the settings are applied, and
+    // a gesture made then already pastes as chosen.
     const settingsfile::LoadResult settings = settingsfile::load();
-    m_keepHistory = settings.status == settingsfile::LoadStatus::Loaded && settings.keepHistory;
+    const bool loaded = settings.status == settingsfile::LoadStatus::Loaded;
+    m_pasteAfterChoosing = loaded && settings.pasteAfterChoosing;
+    m_pasteAfterChoosingAction->setChecked(m_pasteAfterChoosing);
+    m_keepHistory = loaded && settings.keepHistory;
     m_keepHistoryAction->setChecked(m_keepHistory);
     if (!m_keepHistory)
         return;
@@ -452,13 +464,26 @@ void MainWindow::loadSettings()
 
 // ---- History ---------------------------------------------------------------
 
-void MainWindow::recall(int k)
+void MainWindow::recall(int k, RecallFrom from)
 {
     // Test contract: "recall of entry k".
     qCDebug(lcShell) << "recall of entry" << k;
-    if (history::selectEntry(*m_pane, k))
+    const bool copied = history::selectEntry(*m_pane, k);
+    if (copied)
         m_pane->copyToClipboard();
     m_desktop.foreground().activate(m_previousForeground);
+    // Only where the gesture noted the window the user was typing in.
+    if (copied && m_pasteAfterChoosing && from == RecallFrom::Popup && m_popupFromGesture
+        && m_previousForeground != 0 && !isOwnWindow(m_previousForeground))
+        m_paster->pasteInto(m_previousForeground);
+}
+
+bool MainWindow::isOwnWindow(WindowHandle window)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [&](QWidget* widget) {
+        return widget->isVisible() && m_desktop.handleOf(widget) == window;
+    });
 }
 
 void MainWindow::clearHistory()
@@ -586,6 +611,7 @@ void MainWindow::openHotkeyPopup()
         return;
     }
     m_previousForeground = m_desktop.foreground().current();
+    m_popupFromGesture = true;
     takeForeground();
     // Test contract: "hotkey popup at".
     qCDebug(lcShell) << "hotkey popup at" << QCursor::pos() << "previous window" << m_previousForeground;
@@ -597,6 +623,7 @@ void MainWindow::openTrayPopup()
     // The focus goes back to the window the user left for the icon, not to
     // that of some earlier gesture.
     m_previousForeground = m_desktop.foreground().current();
+    m_popupFromGesture = false;
     takeForeground();
     // Test contract: "tray popup".
     qCDebug(lcShell) << "tray popup at" << QCursor::pos();
@@ -622,8 +649,10 @@ void MainWindow::preparePopup()
 {
     // A panel that draws the icon's menu itself opens it without the program:
     // the window in front then is the one the user came from.
-    if (!m_runningPopup)
+    if (!m_runningPopup) {
         m_previousForeground = m_desktop.foreground().current();
+        m_popupFromGesture = false;
+    }
     updateWindowItems();
 }
 
@@ -708,7 +737,14 @@ void MainWindow::toggleKeepHistory()
     if (m_keepHistory)
         m_keeper->writeSoon();
     // At once, not only at close: a crash right after keeps the choice.
-    settingsfile::save(m_minimizeOnStart, m_keepHistory);
+    settingsfile::save(m_minimizeOnStart, m_keepHistory, m_pasteAfterChoosing);
+}
+
+void MainWindow::togglePasteAfterChoosing()
+{
+    m_pasteAfterChoosing = !m_pasteAfterChoosing;
+    m_pasteAfterChoosingAction->setChecked(m_pasteAfterChoosing);
+    settingsfile::save(m_minimizeOnStart, m_keepHistory, m_pasteAfterChoosing);
 }
 
 void MainWindow::openFindBar()
@@ -772,7 +808,7 @@ void MainWindow::shutDown()
     m_capture->stop();
     // The program ends even when the settings cannot be written: the error is
     // shown, and the last setting is lost rather than the way out.
-    runClosingStep([this] { settingsfile::save(m_minimizeOnStart, m_keepHistory); });
+    runClosingStep([this] { settingsfile::save(m_minimizeOnStart, m_keepHistory, m_pasteAfterChoosing); });
     runClosingStep([this] { m_keeper->writeNow(); });
     if (m_incrementWindow)
         m_incrementWindow->reject();

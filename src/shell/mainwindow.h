@@ -10,6 +10,7 @@
 #include "history/slotitems.h"
 #include "platform/foreground.h"
 
+class ChosenEntryPaster;
 class ClipboardNotifier;
 class FindBar;
 class HistoryKeeper;
@@ -89,7 +90,9 @@ private:
     void restoreKeptHistory();
     void loadSettings();
     // The history.
-    void recall(int k);
+    enum class RecallFrom { Popup, MainMenu };
+    void recall(int k, RecallFrom from);
+    bool isOwnWindow(WindowHandle window);
     void clearHistory();
     // Undo and redo of the user's edits and of Clear in the pane.
     void undoEdit();
@@ -111,6 +114,7 @@ private:
     void restoreFromTray();
     void toggleMinimizeOnStart();
     void toggleKeepHistory();
+    void togglePasteAfterChoosing();
     // The find bar under the pane.
     void openFindBar();
     // Tool windows.
@@ -154,6 +158,7 @@ private:
     QAction* m_showIndentAction = nullptr;
     QAction* m_minimizeOnStartAction = nullptr;
     QAction* m_keepHistoryAction = nullptr;
+    QAction* m_pasteAfterChoosingAction = nullptr;
     QAction* m_findAction = nullptr;
     QAction* m_sendToTrayAction = nullptr;
     QAction* m_undoAction = nullptr;
@@ -168,6 +173,7 @@ private:
     QTimer* m_startupTimer = nullptr;
     QTimer* m_captureDelay = nullptr;
     HotkeyGesture* m_hotkeyGesture = nullptr;
+    ChosenEntryPaster* m_paster = nullptr;
     ClipboardNotifier* m_clipboardNotifier = nullptr;
     TrayIcon* m_trayIcon = nullptr;
     QPointer<IncrementWindow> m_incrementWindow;
@@ -188,6 +194,10 @@ private:
     bool m_endingOnRequest = false;
     // The program's own exec() of the popup is running.
     bool m_runningPopup = false;
+    // The popup was last opened by the gesture (not from the tray icon).
+    bool m_popupFromGesture = false;
+    // The "選んだら貼り付ける" setting.
+    bool m_pasteAfterChoosing = false;
     // The window in front when the popup last opened (by the gesture, or on
     // the tray icon); the focus goes back to it after a recall, a Clear,
     // "メニューを閉じる(&E)" or closing the popup without a choice.

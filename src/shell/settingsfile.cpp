@@ -17,6 +17,7 @@ namespace {
 
 const QLatin1String minimizeKey("Minimize");
 const QLatin1String keepHistoryKey("KeepHistory");
+const QLatin1String pasteAfterChoosingKey("PasteAfterChoosing");
 
 // The value of the first line with `key` among the complete lines of `text`,
 // if there is one.
@@ -56,11 +57,18 @@ bool parseKeepHistory(const QByteArray& bytes)
     return parseValue(bytes, keepHistoryKey);
 }
 
-QByteArray serialize(bool minimize, bool keepHistory)
+bool parsePasteAfterChoosing(const QByteArray& bytes)
+{
+    return parseValue(bytes, pasteAfterChoosingKey);
+}
+
+QByteArray serialize(bool minimize, bool keepHistory, bool pasteAfterChoosing)
 {
     QByteArray bytes = minimize ? QByteArrayLiteral("Minimize=true\r\n") : QByteArrayLiteral("Minimize=false\r\n");
     if (keepHistory)
         bytes += QByteArrayLiteral("KeepHistory=true\r\n");
+    if (pasteAfterChoosing)
+        bytes += QByteArrayLiteral("PasteAfterChoosing=true\r\n");
     return bytes;
 }
 
@@ -78,6 +86,7 @@ LoadResult load(const QString& path)
     // than its start.
     std::optional<bool> minimize;
     std::optional<bool> keepHistory;
+    std::optional<bool> pasteAfterChoosing;
     constexpr qint64 chunk = 64 * 1024;
     QByteArray pending; // read, not yet looked at: the start of an unfinished line
     bool atEnd = false;
@@ -108,11 +117,13 @@ LoadResult load(const QString& path)
             minimize = firstValue(complete, minimizeKey);
         if (!keepHistory)
             keepHistory = firstValue(complete, keepHistoryKey);
-        if (minimize && keepHistory)
+        if (!pasteAfterChoosing)
+            pasteAfterChoosing = firstValue(complete, pasteAfterChoosingKey);
+        if (minimize && keepHistory && pasteAfterChoosing)
             break;
         pending.remove(0, lastBreak);
     }
-    return {LoadStatus::Loaded, minimize.value_or(false), keepHistory.value_or(false)};
+    return {LoadStatus::Loaded, minimize.value_or(false), keepHistory.value_or(false), pasteAfterChoosing.value_or(false)};
 }
 
 void save(bool minimize, const QString& path)
@@ -123,6 +134,11 @@ void save(bool minimize, const QString& path)
 void save(bool minimize, bool keepHistory, const QString& path)
 {
     textfile::writeWhole(path, serialize(minimize, keepHistory));
+}
+
+void save(bool minimize, bool keepHistory, bool pasteAfterChoosing, const QString& path)
+{
+    textfile::writeWhole(path, serialize(minimize, keepHistory, pasteAfterChoosing));
 }
 
 } // namespace settingsfile

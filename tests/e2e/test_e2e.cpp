@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include "handpaces.h"
@@ -70,15 +71,15 @@ private:
         QVERIFY2(app->waitForLog("hotkey popup", from) >= 0, qPrintable(app->lines().join('\n')));
         QTest::qWait(200);
     }
-    // Starts another application's window, which writes whatever reaches it
-    // to `file`, and gives it the focus; returns its X id.
-    QString startPasteTarget(QProcess& target, const QString& file)
+    // Starts another application's window, titled `title`, which writes
+    // whatever reaches it to `file`, and gives it the focus; returns its X id.
+    QString startPasteTarget(QProcess& target, const QString& file, const QString& title = "paste target")
     {
         target.setProcessEnvironment(x->environment());
-        target.start(QStringLiteral(PASTE_TARGET_BINARY), {file});
+        target.start(QStringLiteral(PASTE_TARGET_BINARY), {file, title});
         if (!target.waitForStarted())
             return {};
-        const QString id = waitForWindow("paste target");
+        const QString id = waitForWindow(title);
         if (!id.isEmpty())
             xdotool({"windowfocus", "--sync", id});
         return id;
@@ -731,6 +732,97 @@ private slots:
 
     // Keeping on: the copies survive a kill -9 (once the kept file has been
     // written), and after the next start the popup recalls them at once.
+    // 選んだら貼り付ける on: the entry chosen with its digit lands in the
+    // window the user came from, once; off, nothing is sent there.
+    void chosenEntryIsPastedWhereTheUserWas_data()
+    {
+        QTest::addColumn<bool>("settingOn");
+        QTest::newRow("setting on") << true;
+        QTest::newRow("setting off") << false;
+    }
+    void chosenEntryIsPastedWhereTheUserWas()
+    {
+        QFETCH(bool, settingOn);
+        QByteArray settings(settingOn ? "Minimize=true\r\nPasteAfterChoosing=true\r\n" : "Minimize=true\r\n");
+        startProgram(&settings);
+        copyElsewhere("first & only");
+        copyElsewhere("second");
+        QProcess target;
+        const QString typed = app->file("typed.txt");
+        QVERIFY(!startPasteTarget(target, typed).isEmpty());
+        openPopupAt(200, 200);
+        const int from = app->lineCount();
+        QVERIFY(xdotool({"key", "1"}));
+        QVERIFY(app->waitForLog("recall of entry 1", from) >= 0);
+        if (settingOn) {
+            QVERIFY2(app->waitForLog("paste sent", from) >= 0, qPrintable(app->lines().mid(from).join('\n')));
+            QTRY_COMPARE(readFile(typed), QByteArray("first & only"));
+        }
+        // One paste, or none: nothing more arrives.
+        QTest::qWait(1000);
+        QCOMPARE(readFile(typed), settingOn ? QByteArray("first & only") : QByteArray());
+        if (!settingOn)
+            QCOMPARE(app->waitForLog("paste", from, 10), -1);
+        target.kill();
+        target.waitForFinished();
+    }
+
+    // A terminal from Debian, waiting at a prompt: the entry arrives there
+    // (with the terminal's Ctrl+Shift+V), and Enter sends it on.
+    void chosenEntryIsPastedIntoATerminal()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xfce4-terminal")).isEmpty())
+            QSKIP("xfce4-terminal is not installed");
+        QByteArray settings("Minimize=true\r\nPasteAfterChoosing=true\r\n");
+        startProgram(&settings);
+        copyElsewhere("echo 'from the history'");
+        const QString line = app->file("line.txt");
+        QProcess terminal;
+        terminal.setProcessEnvironment(x->environment());
+        terminal.start(QStringLiteral("xfce4-terminal"),
+                       {"--disable-server", "--title=paste terminal", "-x", "bash", "-c",
+                        "IFS= read -r line; printf %s \"$line\" > " + line});
+        QVERIFY(terminal.waitForStarted());
+        const QString id = waitForWindow("paste terminal");
+        QVERIFY(!id.isEmpty());
+        QVERIFY(xdotool({"windowfocus", "--sync", id}));
+        openPopupAt(200, 200);
+        const int from = app->lineCount();
+        QVERIFY(xdotool({"key", "0"}));
+        QVERIFY2(app->waitForLog("paste sent .*Xfce4-terminal", from) >= 0, qPrintable(app->lines().mid(from).join('\n')));
+        QTest::qWait(300);
+        QVERIFY(xdotool({"key", "Return"}));
+        QTRY_COMPARE(readFile(line), QByteArray("echo 'from the history'"));
+        terminal.kill();
+        terminal.waitForFinished();
+    }
+
+    // The window the user came from closes while the popup is open: the
+    // keys go nowhere, and no other window gets them.
+    void aTargetClosedBeforeTheRecallGetsNothing()
+    {
+        QByteArray settings("Minimize=true\r\nPasteAfterChoosing=true\r\n");
+        startProgram(&settings);
+        copyElsewhere("entry");
+        QProcess other;
+        const QString otherTyped = app->file("other.txt");
+        QVERIFY(!startPasteTarget(other, otherTyped, "other window").isEmpty());
+        QProcess target;
+        QVERIFY(!startPasteTarget(target, app->file("typed.txt")).isEmpty());
+        openPopupAt(200, 200);
+        target.kill();
+        target.waitForFinished();
+        const int from = app->lineCount();
+        QVERIFY(xdotool({"key", "0"}));
+        QVERIFY(app->waitForLog("recall of entry 0", from) >= 0);
+        QVERIFY2(app->waitForLog("paste not sent", from, 3000) >= 0, qPrintable(app->lines().mid(from).join('\n')));
+        QCOMPARE(app->waitForLog("paste sent", from, 10), -1);
+        QTest::qWait(300);
+        QCOMPARE(readFile(otherTyped), QByteArray());
+        other.kill();
+        other.waitForFinished();
+    }
+
     void keptHistoryComesBackAfterAKill()
     {
         QTemporaryDir place;

@@ -20,6 +20,7 @@
 #include "platform/trayicon.h"
 #include "platform/userfiles.h"
 #include "shell/settingsfile.h"
+#include "shell/chosenentrypaster.h"
 #include "shell/hotkeygesture.h"
 #include "shell/mainwindow.h"
 #include "shell/slotactions.h"
@@ -396,6 +397,121 @@ private slots:
         triggerAction(form.get(), "popupSlot0");
         QCOMPARE(QGuiApplication::clipboard()->text(), "A");
         QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x333));
+    }
+
+    // With 選んだら貼り付ける on, a slot chosen from the gesture's popup is
+    // pasted into the window the user came from, with that window's keys.
+    void pasteAfterChoosingSendsTheWindowsKeys_data()
+    {
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<int>("keys"); // -1: nothing sent
+        QTest::newRow("an ordinary window") << "Gedit" << int(KeyInjector::Paste::ControlV);
+        QTest::newRow("a window of no class") << "" << int(KeyInjector::Paste::ControlV);
+        QTest::newRow("a terminal") << "Xfce4-terminal" << int(KeyInjector::Paste::ControlShiftV);
+        QTest::newRow("a terminal, other letter case") << "gnome-terminal" << int(KeyInjector::Paste::ControlShiftV);
+        QTest::newRow("xterm, which pastes the primary selection") << "XTerm" << -1;
+        QTest::newRow("mintty") << "mintty" << int(KeyInjector::Paste::ShiftInsert);
+        QTest::newRow("the Windows console") << "ConsoleWindowClass" << int(KeyInjector::Paste::ControlV);
+    }
+    void pasteAfterChoosingSendsTheWindowsKeys()
+    {
+        QFETCH(QString, windowClass);
+        QFETCH(int, keys);
+        triggerAction(form.get(), "pasteAfterChoosingAction");
+        copyFromOtherApplication("A");
+        desktop->windows.frontFollowsActivation = true;
+        desktop->windows.classes[0x777] = windowClass;
+        noteForeground(0x777);
+        triggerAction(form.get(), "popupSlot0");
+        QCOMPARE(QGuiApplication::clipboard()->text(), "A");
+        if (keys < 0) {
+            QTest::qWait(100);
+            QVERIFY(desktop->injector.pastes.empty());
+        } else {
+            QTRY_COMPARE(desktop->injector.pastes.size(), size_t(1));
+            QCOMPARE(int(desktop->injector.pastes[0]), keys);
+        }
+    }
+
+    // Nothing is sent where no window was noted by the gesture, where the
+    // setting is off, to the program's own window, or to a window that does
+    // not take the focus.
+    void pasteAfterChoosingOnlyIntoTheWindowOfTheGesture_data()
+    {
+        QTest::addColumn<bool>("settingOn");
+        QTest::addColumn<QString>("chosenFrom");
+        QTest::addColumn<WindowHandle>("noted");
+        QTest::addColumn<bool>("windowTakesTheFocus");
+        QTest::addColumn<bool>("pasted");
+        QTest::newRow("the gesture's popup") << true << "gesture" << WindowHandle(0x777) << true << true;
+        QTest::newRow("setting off") << false << "gesture" << WindowHandle(0x777) << true << false;
+        QTest::newRow("the main menu") << true << "main menu" << WindowHandle(0x777) << true << false;
+        QTest::newRow("the tray icon's popup") << true << "tray" << WindowHandle(0x777) << true << false;
+        QTest::newRow("the program's own window") << true << "gesture" << WindowHandle(0x5151) << true << false;
+        QTest::newRow("a window that does not take the focus") << true << "gesture" << WindowHandle(0x777) << false << false;
+    }
+    void pasteAfterChoosingOnlyIntoTheWindowOfTheGesture()
+    {
+        QFETCH(bool, settingOn);
+        QFETCH(QString, chosenFrom);
+        QFETCH(WindowHandle, noted);
+        QFETCH(bool, windowTakesTheFocus);
+        QFETCH(bool, pasted);
+        if (settingOn)
+            triggerAction(form.get(), "pasteAfterChoosingAction");
+        copyFromOtherApplication("A");
+        desktop->windows.frontFollowsActivation = windowTakesTheFocus;
+        if (chosenFrom == "tray") {
+            desktop->windows.front = noted;
+            closeWhenShown(menu("historyPopup"));
+            emit form->findChild<TrayIcon*>()->rightPressed();
+        } else {
+            noteForeground(noted);
+        }
+        if (!windowTakesTheFocus)
+            desktop->windows.front = 0x888;
+        triggerAction(form.get(), chosenFrom == "main menu" ? "menuSlot0" : "popupSlot0");
+        QCOMPARE(QGuiApplication::clipboard()->text(), "A");
+        if (pasted) {
+            QTRY_COMPARE(desktop->injector.pastes.size(), size_t(1));
+        } else {
+            QTest::qWait(ChosenEntryPaster::focusWaitMs + 200);
+            QVERIFY(desktop->injector.pastes.empty());
+        }
+    }
+
+    // The choice is written at once, as a line of its own only while it is
+    // on, and read back at the next start.
+    void pasteAfterChoosingIsKeptInTheSettingsFile()
+    {
+        QVERIFY(!action("pasteAfterChoosingAction")->isChecked());
+        triggerAction(form.get(), "pasteAfterChoosingAction");
+        QVERIFY(action("pasteAfterChoosingAction")->isChecked());
+        QCOMPARE(readFile(settingsfile::defaultPath()), QByteArray("Minimize=true\r\nPasteAfterChoosing=true\r\n"));
+
+        MainWindow next(*desktop);
+        next.endApplication = [] {};
+        QVERIFY(actionNamed(&next, QStringLiteral("pasteAfterChoosingAction"))->isChecked());
+
+        triggerAction(form.get(), "pasteAfterChoosingAction");
+        QCOMPARE(readFile(settingsfile::defaultPath()), QByteArray("Minimize=true\r\n"));
+    }
+
+    // The digit that chose the slot, or a modifier, still down: the keys go
+    // once the user has let go, so that nothing turns them into another
+    // shortcut.
+    void pasteWaitsForTheUsersKeysToBeUp()
+    {
+        triggerAction(form.get(), "pasteAfterChoosingAction");
+        copyFromOtherApplication("A");
+        desktop->windows.frontFollowsActivation = true;
+        noteForeground(0x777);
+        desktop->keys.type("x+9000");
+        triggerAction(form.get(), "popupSlot0");
+        QTest::qWait(100);
+        QVERIFY(desktop->injector.pastes.empty());
+        desktop->keys.type("x-9200");
+        QTRY_COMPARE(desktop->injector.pastes.size(), size_t(1));
     }
 
     void closeMenuItemInjectsEscAndHandsFocusBack()

@@ -86,73 +86,97 @@ private slots:
         QCOMPARE(result.minimize, settingsfile::parseMinimize(bytes));
     }
 
-    // KeepHistory follows the same rules as Minimize, each key on its own.
+    // KeepHistory and PasteAfterChoosing follow the same rules as Minimize,
+    // each key on its own.
     void parseReadsEachKeyOnItsOwn_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("minimize");
         QTest::addColumn<bool>("keepHistory");
-        QTest::newRow("as written, both on") << QByteArray("Minimize=true\r\nKeepHistory=true\r\n") << true << true;
-        QTest::newRow("as written, keeping off") << QByteArray("Minimize=true\r\n") << true << false;
-        QTest::newRow("keeping first") << QByteArray("KeepHistory=true\nMinimize=false") << false << true;
-        QTest::newRow("key in any case") << QByteArray("kEEPhISTORY=true") << false << true;
-        QTest::newRow("value compared exactly") << QByteArray("KeepHistory=TRUE\r\n") << false << false;
-        QTest::newRow("first of two counts") << QByteArray("KeepHistory=false\rKeepHistory=true") << false << false;
-        QTest::newRow("space before =") << QByteArray("KeepHistory =true") << false << false;
-        QTest::newRow("after the NUL") << QByteArray("Minimize=true\0KeepHistory=true", 31) << true << false;
-        QTest::newRow("unknown lines around") << QByteArray("x=1\r\nKeepHistory=true\r\ny=2") << false << true;
+        QTest::addColumn<bool>("paste");
+        QTest::newRow("as written, both on") << QByteArray("Minimize=true\r\nKeepHistory=true\r\n") << true << true << false;
+        QTest::newRow("as written, keeping off") << QByteArray("Minimize=true\r\n") << true << false << false;
+        QTest::newRow("as written, all on")
+            << QByteArray("Minimize=true\r\nKeepHistory=true\r\nPasteAfterChoosing=true\r\n") << true << true << true;
+        QTest::newRow("as written, pasting alone")
+            << QByteArray("Minimize=false\r\nPasteAfterChoosing=true\r\n") << false << false << true;
+        QTest::newRow("keeping first") << QByteArray("KeepHistory=true\nMinimize=false") << false << true << false;
+        QTest::newRow("pasting first") << QByteArray("PasteAfterChoosing=true\rMinimize=true") << true << false << true;
+        QTest::newRow("key in any case") << QByteArray("kEEPhISTORY=true\npasteafterchoosing=true") << false << true << true;
+        QTest::newRow("value compared exactly")
+            << QByteArray("KeepHistory=TRUE\r\nPasteAfterChoosing=yes\r\n") << false << false << false;
+        QTest::newRow("first of two counts")
+            << QByteArray("KeepHistory=false\rKeepHistory=true\rPasteAfterChoosing=false\rPasteAfterChoosing=true")
+            << false << false << false;
+        QTest::newRow("space before =") << QByteArray("KeepHistory =true\nPasteAfterChoosing =true") << false << false << false;
+        QTest::newRow("after the NUL")
+            << QByteArray("Minimize=true\0KeepHistory=true\r\nPasteAfterChoosing=true", 55) << true << false << false;
+        QTest::newRow("unknown lines around")
+            << QByteArray("x=1\r\nKeepHistory=true\r\ny=2\r\nPasteAfterChoosing=true") << false << true << true;
     }
     void parseReadsEachKeyOnItsOwn()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, minimize);
         QFETCH(bool, keepHistory);
+        QFETCH(bool, paste);
         QCOMPARE(settingsfile::parseMinimize(bytes), minimize);
         QCOMPARE(settingsfile::parseKeepHistory(bytes), keepHistory);
+        QCOMPARE(settingsfile::parsePasteAfterChoosing(bytes), paste);
         QTemporaryDir dir;
         const QString path = dir.filePath("Snipperhold.ini");
         QVERIFY(writeFile(path, bytes));
         const settingsfile::LoadResult result = settingsfile::load(path);
         QCOMPARE(result.minimize, minimize);
         QCOMPARE(result.keepHistory, keepHistory);
+        QCOMPARE(result.pasteAfterChoosing, paste);
     }
 
-    // The KeepHistory line is written only when on: with keeping off the
-    // file is what it always was.
-    void writesKeepHistoryOnlyWhenOn_data()
+    // The KeepHistory and PasteAfterChoosing lines are written only when on:
+    // with both off the file is what it always was.
+    void writesOptionalLinesOnlyWhenOn_data()
     {
         QTest::addColumn<bool>("minimize");
         QTest::addColumn<bool>("keepHistory");
+        QTest::addColumn<bool>("paste");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("neither") << false << false << QByteArray("Minimize=false\r\n");
-        QTest::newRow("minimize") << true << false << QByteArray("Minimize=true\r\n");
-        QTest::newRow("keep") << false << true << QByteArray("Minimize=false\r\nKeepHistory=true\r\n");
-        QTest::newRow("both") << true << true << QByteArray("Minimize=true\r\nKeepHistory=true\r\n");
+        QTest::newRow("none") << false << false << false << QByteArray("Minimize=false\r\n");
+        QTest::newRow("minimize") << true << false << false << QByteArray("Minimize=true\r\n");
+        QTest::newRow("keep") << false << true << false << QByteArray("Minimize=false\r\nKeepHistory=true\r\n");
+        QTest::newRow("both") << true << true << false << QByteArray("Minimize=true\r\nKeepHistory=true\r\n");
+        QTest::newRow("paste") << true << false << true << QByteArray("Minimize=true\r\nPasteAfterChoosing=true\r\n");
+        QTest::newRow("all")
+            << false << true << true << QByteArray("Minimize=false\r\nKeepHistory=true\r\nPasteAfterChoosing=true\r\n");
     }
-    void writesKeepHistoryOnlyWhenOn()
+    void writesOptionalLinesOnlyWhenOn()
     {
         QFETCH(bool, minimize);
         QFETCH(bool, keepHistory);
+        QFETCH(bool, paste);
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString path = dir.filePath("Snipperhold.ini");
-        settingsfile::save(minimize, keepHistory, path);
+        settingsfile::save(minimize, keepHistory, paste, path);
         QCOMPARE(readFile(path), bytes);
+        QCOMPARE(settingsfile::serialize(minimize, keepHistory, paste), bytes);
         const settingsfile::LoadResult result = settingsfile::load(path);
         QCOMPARE(result.minimize, minimize);
         QCOMPARE(result.keepHistory, keepHistory);
+        QCOMPARE(result.pasteAfterChoosing, paste);
     }
 
-    // The Minimize line far into the file, KeepHistory before it: the
-    // reading in pieces goes on until both are known.
-    void loadFindsBothKeysAcrossPieces()
+    // The Minimize line far into the file, the others before it: the
+    // reading in pieces goes on until each is known.
+    void loadFindsEveryKeyAcrossPieces()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("Snipperhold.ini");
-        QVERIFY(writeFile(path, "KeepHistory=true\r\n" + QByteArray(100000, 'f') + "\r\nMinimize=true\r\n"));
+        QVERIFY(writeFile(path, "KeepHistory=true\r\n" + QByteArray(100000, 'f') + "\r\nPasteAfterChoosing=true\r\n"
+                                    + QByteArray(100000, 'g') + "\r\nMinimize=true\r\n"));
         const settingsfile::LoadResult result = settingsfile::load(path);
         QVERIFY(result.minimize);
         QVERIFY(result.keepHistory);
+        QVERIFY(result.pasteAfterChoosing);
     }
 
     void loadTellsMissingFromUnreadable()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -20,12 +21,27 @@ public:
     struct Windows : Foreground {
         WindowHandle front = 0;
         std::vector<WindowHandle> activated;
+        // When set, an activated window comes to the front, as on a desktop.
+        bool frontFollowsActivation = false;
+        std::map<WindowHandle, QString> classes;
         WindowHandle current() override { return front; }
-        void activate(WindowHandle window) override { activated.push_back(window); }
+        void activate(WindowHandle window) override
+        {
+            activated.push_back(window);
+            if (frontFollowsActivation && window != 0)
+                front = window;
+        }
+        QString windowClass(WindowHandle window) override
+        {
+            const auto found = classes.find(window);
+            return found == classes.end() ? QString() : found->second;
+        }
     };
     struct Injector : KeyInjector {
         int escapes = 0;
+        std::vector<Paste> pastes;
         void tapEscape() override { ++escapes; }
+        void tapPaste(Paste keys) override { pastes.push_back(keys); }
     };
 
     Keys keys;

@@ -19,6 +19,15 @@ WindowHandle Win32Foreground::current()
     return WindowHandle(window);
 }
 
+QString Win32Foreground::windowClass(WindowHandle handle)
+{
+    const HWND window = reinterpret_cast<HWND>(handle);
+    wchar_t className[256] = {};
+    if (!window || !IsWindow(window) || !GetClassNameW(window, className, 256))
+        return {};
+    return QString::fromWCharArray(className);
+}
+
 void Win32Foreground::activate(WindowHandle handle)
 {
     const HWND window = reinterpret_cast<HWND>(handle);

@@ -12,4 +12,5 @@ class Win32Foreground : public Foreground {
 public:
     WindowHandle current() override;
     void activate(WindowHandle window) override;
+    QString windowClass(WindowHandle window) override;
 };

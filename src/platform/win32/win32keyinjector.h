@@ -7,4 +7,5 @@
 class Win32KeyInjector : public KeyInjector {
 public:
     void tapEscape() override;
+    void tapPaste(Paste keys) override;
 };

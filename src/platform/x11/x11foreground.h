@@ -13,6 +13,7 @@ public:
 
     WindowHandle current() override;
     void activate(WindowHandle window) override;
+    QString windowClass(WindowHandle window) override;
 
 private:
     XConnection& m_x;

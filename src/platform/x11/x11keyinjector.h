@@ -11,6 +11,7 @@ public:
     explicit X11KeyInjector(XConnection& x) : m_x(x) {}
 
     void tapEscape() override;
+    void tapPaste(Paste keys) override;
 
 private:
     XConnection& m_x;

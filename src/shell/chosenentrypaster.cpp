@@ -1,0 +1,56 @@
+#include "chosenentrypaster.h"
+
+#include "logging.h"
+#include "pastekeystrokes.h"
+#include "platform/keyinjector.h"
+
+ChosenEntryPaster::ChosenEntryPaster(Foreground& foreground, KeyInjector& injector,
+                                     std::function<bool()> anyKeyDown, QObject* parent)
+    : QObject(parent), m_foreground(foreground), m_injector(injector), m_anyKeyDown(std::move(anyKeyDown))
+{
+    setObjectName(QStringLiteral("chosenEntryPaster"));
+    m_check.setInterval(checkEveryMs);
+    connect(&m_check, &QTimer::timeout, this, &ChosenEntryPaster::check);
+}
+
+void ChosenEntryPaster::pasteInto(WindowHandle target)
+{
+    m_target = target;
+    m_waiting.start();
+    m_check.start();
+    check();
+}
+
+void ChosenEntryPaster::giveUp(const char* why)
+{
+    m_check.stop();
+    // Test contract: "paste not sent".
+    qCInfo(lcShell) << "paste not sent:" << why;
+}
+
+void ChosenEntryPaster::check()
+{
+    if (!m_check.isActive())
+        return;
+    if (m_foreground.current() != m_target) {
+        if (m_waiting.elapsed() > focusWaitMs)
+            giveUp("the window did not take the focus (gone, or kept from it)");
+        return;
+    }
+    if (m_anyKeyDown()) {
+        if (m_waiting.elapsed() > keysWaitMs)
+            giveUp("keys were still held down");
+        return;
+    }
+    m_check.stop();
+    const QString windowClass = m_foreground.windowClass(m_target);
+    const std::optional<KeyInjector::Paste> keys = pastekeystrokes::forWindowClass(windowClass);
+    if (!keys) {
+        qCInfo(lcShell) << "paste not sent: a window of class" << windowClass << "pastes another selection";
+        return;
+    }
+    m_injector.tapPaste(*keys);
+    // Test contract: "paste sent".
+    qCDebug(lcShell) << "paste sent to" << m_target << "of class" << windowClass << "as keys" << int(*keys)
+                     << "after" << m_waiting.elapsed() << "ms";
+}
