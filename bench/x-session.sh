@@ -3,7 +3,10 @@
 # there with its main window shown. Everything started is ended, by process
 # id, when the script exits.
 #   start_session            Xvfb and trayer; exports DISPLAY
-#   start_program BINARY     the program, its log in $work/log, waits for its start
+#   start_program BINARY [LINE...]
+#                            the program, with the LINEs as Snipperhold.ini
+#                            (default: Minimize=false, its window shown), its
+#                            log in $work/log; waits for its start
 # The program gets the script's environment: export its logging rules first.
 for tool in Xvfb trayer xdpyinfo; do
   command -v "$tool" >/dev/null || { echo "$(basename "$0"): $tool is not installed" >&2; exit 2; }
@@ -32,8 +35,11 @@ start_session() {
 }
 
 start_program() {
-  printf 'Minimize=false\r\n' > "$work/Snipperhold.ini"
-  (cd "$work" && XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb exec "$1" 2>"$work/log") & pids+=($!)
+  local program=$1
+  shift
+  [ $# -gt 0 ] || set -- Minimize=false
+  printf '%s\r\n' "$@" > "$work/Snipperhold.ini"
+  (cd "$work" && XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb exec "$program" 2>"$work/log") & pids+=($!)
   for _ in $(seq 100); do grep -q "first tick" "$work/log" 2>/dev/null && break; sleep 0.1; done
   grep -q "first tick" "$work/log" || { echo "$(basename "$0"): the program did not start" >&2; cat "$work/log" >&2; exit 1; }
 }

@@ -323,6 +323,37 @@ private slots:
         QCOMPARE(settings.readAll(), QByteArray("Minimize=true\r\n"));
     }
 
+    // With 選んだら貼り付ける on (a run of its own, started with the
+    // setting in its file): the entry chosen with its digit is pasted into
+    // the Win32 window the user came from.
+    void chosenEntryIsPastedIntoTheTarget()
+    {
+        QFile settings(settingsFile());
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("Minimize=true\r\nPasteAfterChoosing=true\r\n");
+        settings.close();
+        QProcess* pasting = wine->start("pasting", buildFile("snipperhold.exe"));
+        QVERIFY(pasting);
+        QVERIFY(wine->waitForLine("pasting.err", "first tick", 0, 30000) >= 0);
+        const int captureFrom = wine->lineCount("pasting.err");
+        QVERIFY(x.setClipboard("pasted by snipperhold"));
+        QVERIFY(wine->waitForLine("pasting.err", "captured 21 characters", captureFrom) >= 0);
+
+        QVERIFY(xdotool({"mousemove", "150", "150", "click", "1"}));
+        const int targetFrom = wine->lineCount("pastetarget.out");
+        const int from = wine->lineCount("pasting.err");
+        hotkeyGesture();
+        QVERIFY(wine->waitForLine("pasting.err", "hotkey popup at", from) >= 0);
+        letThePopupShow();
+        QVERIFY(xdotool({"key", "0"}));
+        QVERIFY2(wine->waitForLine("pasting.err", "paste sent", from) >= 0,
+                 qPrintable(wine->lines("pasting.err", from).join('\n')));
+        QVERIFY2(wine->waitForLine("pastetarget.out", "^text .*pasted by snipperhold$", targetFrom) >= 0,
+                 qPrintable(wine->lines("pastetarget.out", targetFrom).join('\n')));
+        exitFromPopup(pasting, "pasting.err");
+        QFile::remove(settingsFile());
+    }
+
     void installerInstallsRunsAndUninstalls()
     {
         QStringList installers = QDir(QStringLiteral(WINDOWS_BUILD_DIR)).entryList({"snipperhold-*-win64.exe"}, QDir::Files);
