@@ -26,8 +26,6 @@ public:
 
     // Takes the next event; true when it completes the gesture.
     bool take(const KeyEvent& event);
-    // Some key seen going down has not come up yet.
-    bool anyKeyDown() const { return m_down.any(); }
 
 private:
     bool isDown(const KeyEvent& event) const;

@@ -22,6 +22,9 @@ public:
     using Handler = std::function<void(const KeyEvent&)>;
     virtual ~KeyWatcher() = default;
     void onKeyEvent(Handler handler) { m_handler = std::move(handler); }
+    // Some key of the keyboard is down now, as the system tells it (mouse
+    // buttons do not count).
+    virtual bool anyKeyDown() = 0;
 
 protected:
     void deliver(const KeyEvent& event)

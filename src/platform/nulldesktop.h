@@ -14,7 +14,9 @@ public:
     void hideFromTaskbar(QWidget*) override {}
 
 private:
-    struct NoKeys : KeyWatcher {};
+    struct NoKeys : KeyWatcher {
+        bool anyKeyDown() override { return false; }
+    };
     struct NoForeground : Foreground {
         WindowHandle current() override { return 0; }
         void activate(WindowHandle) override {}

@@ -17,8 +17,6 @@ public:
     // Gestures are reported from now on; before, the keys are only followed.
     void start() { m_started = true; }
     bool isStarted() const { return m_started; }
-    // Some key of the keyboard is down now (as far as the events tell).
-    bool anyKeyDown() const { return m_recognizer.anyKeyDown(); }
 
 signals:
     // Emitted from the event loop, after the key event has been handled, so

@@ -102,7 +102,7 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     m_captureDelay->setInterval(captureDelayMs);
     m_hotkeyGesture = new HotkeyGesture(m_desktop.keyWatcher(), this);
     m_paster = new ChosenEntryPaster(m_desktop.foreground(), m_desktop.keyInjector(),
-                                     [this] { return m_hotkeyGesture->anyKeyDown(); }, this);
+                                     [this] { return m_desktop.keyWatcher().anyKeyDown(); }, this);
 
     m_slots = std::make_unique<SlotActions>(m_popupSlots, m_menuSlots);
     m_capture = std::make_unique<HistoryCapture>(*m_pane, *m_clipboard, *m_slots, *m_captureDelay);

@@ -188,7 +188,7 @@ void TestPlatformX11::keysArriveAsEventsInOrder()
     std::set<int> down;
     std::map<KeyEvent::Key, int> downOfKind;
     m_desktop->keyWatcher().onKeyEvent([&](const KeyEvent& event) {
-        if (event.press == down.count(event.code) > 0)
+        if (event.press == (down.count(event.code) > 0))
             return;
         if (event.press)
             down.insert(event.code);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -14,9 +15,16 @@ public:
         // Delivers the events of a key script (see keyscript.h).
         void type(const QString& script)
         {
-            for (const KeyEvent& event : keyscript::parse(script))
+            for (const KeyEvent& event : keyscript::parse(script)) {
+                if (event.press)
+                    down.insert(event.code);
+                else
+                    down.erase(event.code);
                 deliver(event);
+            }
         }
+        bool anyKeyDown() override { return !down.empty(); }
+        std::set<int> down;
     };
     struct Windows : Foreground {
         WindowHandle front = 0;

@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "handpaces.h"
@@ -334,6 +335,14 @@ private slots:
         settings.close();
         QProcess* pasting = wine->start("pasting", buildFile("snipperhold.exe"));
         QVERIFY(pasting);
+        // Whatever happens, the later runs start without the setting.
+        const auto withoutTheSetting = qScopeGuard([&] {
+            if (pasting->state() != QProcess::NotRunning) {
+                pasting->kill();
+                pasting->waitForFinished(5000);
+            }
+            QFile::remove(settingsFile());
+        });
         QVERIFY(wine->waitForLine("pasting.err", "first tick", 0, 30000) >= 0);
         const int captureFrom = wine->lineCount("pasting.err");
         QVERIFY(x.setClipboard("pasted by snipperhold"));
@@ -351,7 +360,6 @@ private slots:
         QVERIFY2(wine->waitForLine("pastetarget.out", "^text .*pasted by snipperhold$", targetFrom) >= 0,
                  qPrintable(wine->lines("pastetarget.out", targetFrom).join('\n')));
         exitFromPopup(pasting, "pasting.err");
-        QFile::remove(settingsFile());
     }
 
     void installerInstallsRunsAndUninstalls()

@@ -65,6 +65,17 @@ Win32KeyWatcher::~Win32KeyWatcher()
     DestroyWindow(m_window);
 }
 
+bool Win32KeyWatcher::anyKeyDown()
+{
+    for (int virtualKey = 0x08; virtualKey <= 0xFE; ++virtualKey) {
+        if (virtualKey == VK_XBUTTON1 || virtualKey == VK_XBUTTON2)
+            continue;
+        if (GetAsyncKeyState(virtualKey) & 0x8000)
+            return true;
+    }
+    return false;
+}
+
 LRESULT CALLBACK Win32KeyWatcher::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INPUT) {

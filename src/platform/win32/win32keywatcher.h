@@ -17,6 +17,8 @@ public:
     static std::unique_ptr<Win32KeyWatcher> create();
     ~Win32KeyWatcher() override;
 
+    bool anyKeyDown() override;
+
 private:
     explicit Win32KeyWatcher(HWND window) : m_window(window) {}
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

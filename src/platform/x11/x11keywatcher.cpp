@@ -74,6 +74,16 @@ void X11KeyWatcher::findKeyCodes()
     XFree(map);
 }
 
+bool X11KeyWatcher::anyKeyDown()
+{
+    char keys[32] = {};
+    XQueryKeymap(m_x->display(), keys);
+    for (char bits : keys)
+        if (bits != 0)
+            return true;
+    return false;
+}
+
 KeyEvent::Key X11KeyWatcher::keyOf(int code) const
 {
     if (m_controlCodes.contains(code))

@@ -23,6 +23,8 @@ public:
     static std::unique_ptr<X11KeyWatcher> create(const QByteArray& displayName = {});
     ~X11KeyWatcher() override;
 
+    bool anyKeyDown() override;
+
 private:
     X11KeyWatcher(std::unique_ptr<XConnection> connection, int xiOpcode);
     void findKeyCodes();
