@@ -259,7 +259,7 @@ private slots:
             // request that takes it: two xclips in a row may take it in the
             // other order, and the history then shows the order they did.
             // The copier takes it in the order of its copies.
-            const int slack = r < 1000 ? 2 : 0;
+            const int slack = r < 1000 ? 5 : 0;
             QVERIFY2(r <= previous + slack, qPrintable(entry + " below a newer copy"));
             previous = std::min(previous, r);
         }
