@@ -3,10 +3,16 @@
 #include "logging.h"
 #include "platform/keywatcher.h"
 
-HotkeyGesture::HotkeyGesture(KeyWatcher& keys, QObject* parent) : QObject(parent)
+HotkeyGesture::HotkeyGesture(KeyWatcher& keys, QObject* parent) : QObject(parent), m_keys(keys)
 {
     setObjectName(QStringLiteral("hotkeyGesture"));
-    keys.onKeyEvent([this](const KeyEvent& event) { take(event); });
+    m_keys.onKeyEvent([this](const KeyEvent& event) { take(event); });
+}
+
+HotkeyGesture::~HotkeyGesture()
+{
+    // The key watcher belongs to the desktop, which outlives the window.
+    m_keys.onKeyEvent({});
 }
 
 void HotkeyGesture::take(const KeyEvent& event)
@@ -15,7 +21,6 @@ void HotkeyGesture::take(const KeyEvent& event)
     // is judged with the keys it began with.
     if (!m_recognizer.take(event) || !m_started)
         return;
-    // Test contract: "gesture at".
     qCDebug(lcShell) << "gesture at" << event.timeMs;
     QMetaObject::invokeMethod(this, &HotkeyGesture::triggered, Qt::QueuedConnection);
 }

@@ -13,6 +13,7 @@ class HotkeyGesture : public QObject {
     Q_OBJECT
 public:
     HotkeyGesture(KeyWatcher& keys, QObject* parent);
+    ~HotkeyGesture() override;
 
     // Gestures are reported from now on; before, the keys are only followed.
     void start() { m_started = true; }
@@ -26,6 +27,7 @@ signals:
 private:
     void take(const KeyEvent& event);
 
+    KeyWatcher& m_keys;
     GestureRecognizer m_recognizer;
     bool m_started = false;
 };
