@@ -25,6 +25,7 @@
 #include "../tests/support/fakeclipboard.h"
 #include "../tests/support/fakeslots.h"
 #include "benchhistory.h"
+#include "widgetbenchmarkmain.h"
 
 namespace {
 
@@ -134,12 +135,4 @@ BENCHMARK_CAPTURE(BM_FindStep, near_it, false)->Arg(10000000)->Unit(benchmark::k
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+SNIPPERHOLD_WIDGET_BENCHMARK_MAIN()

@@ -26,6 +26,7 @@
 #include "../tests/support/fakeclipboard.h"
 #include "../tests/support/fakeslots.h"
 #include "benchhistory.h"
+#include "widgetbenchmarkmain.h"
 
 namespace {
 
@@ -102,12 +103,4 @@ BENCHMARK(BM_ClearAndUndo)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+SNIPPERHOLD_WIDGET_BENCHMARK_MAIN()
