@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -36,10 +35,9 @@ void BM_Capture(benchmark::State& state)
     QPlainTextEdit widget;
     FakeClipboard clipboard;
     FakeSlots slotItems;
-    QTimer ti;
     PlainTextPane pane(&widget, clipboard);
     pane.setText(historyOf(int(state.range(0))));
-    HistoryCapture capture(pane, clipboard, slotItems, ti);
+    HistoryCapture capture(pane, clipboard, slotItems);
     fillTheSlots(capture, clipboard);
     int n = 0;
     for (auto _ : state) {
@@ -57,11 +55,10 @@ void BM_CaptureIntoFullPane(benchmark::State& state)
     QPlainTextEdit widget;
     FakeClipboard clipboard;
     FakeSlots slotItems;
-    QTimer ti;
     PlainTextPane pane(&widget, clipboard);
     pane.setMaxLength(10000000);
     pane.setText(historyOf(10000000));
-    HistoryCapture capture(pane, clipboard, slotItems, ti);
+    HistoryCapture capture(pane, clipboard, slotItems);
     fillTheSlots(capture, clipboard);
     int n = 0;
     for (auto _ : state) {

@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextCursor>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -34,9 +33,8 @@ struct FilledPane {
     QPlainTextEdit widget;
     FakeClipboard clipboard;
     FakeSlots slotItems;
-    QTimer captureDelay;
     PlainTextPane pane{&widget, clipboard};
-    HistoryCapture capture{pane, clipboard, slotItems, captureDelay};
+    HistoryCapture capture{pane, clipboard, slotItems};
 
     explicit FilledPane(int positions)
     {

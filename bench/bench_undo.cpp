@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -49,12 +48,11 @@ void BM_CaptureIntoFullPane(benchmark::State& state)
     QPlainTextEdit widget;
     FakeClipboard clipboard;
     FakeSlots slotItems;
-    QTimer ti;
     PlainTextPane pane(&widget, clipboard);
     pane.setMaxLength(fullPane);
     pane.setText(historyOf(fullPane));
     widget.setUndoRedoEnabled(true);
-    HistoryCapture capture(pane, clipboard, slotItems, ti);
+    HistoryCapture capture(pane, clipboard, slotItems);
     if (policy == Policy::CaptureWithUndoOff) {
         capture.capturing = [&] { widget.setUndoRedoEnabled(false); };
         capture.captured = [&] { widget.setUndoRedoEnabled(true); };

@@ -57,6 +57,17 @@ int countEntries(const TextControl& pane, int most)
     return std::min(std::max(delimiters - 1, 0), most);
 }
 
+int countEntries(const QString& text, int most)
+{
+    int delimiters = 0;
+    qsizetype at = text.indexOf(delimiter);
+    while (at >= 0 && delimiters <= most) {
+        ++delimiters;
+        at = text.indexOf(delimiter, at + stepIntoDelimiter);
+    }
+    return std::min(std::max(delimiters - 1, 0), most);
+}
+
 bool beginsWithDelimiter(const TextControl& pane)
 {
     return pane.findText(delimiter, 0, int(delimiter.size())) == 0;

@@ -27,6 +27,8 @@ bool selectEntry(TextControl& pane, int k);
 // The entries the slots find in the pane, counted from the top by the
 // delimiters that close them, up to `most`.
 int countEntries(const TextControl& pane, int most);
+// The same count in a text that is not in a pane (a kept file's).
+int countEntries(const QString& text, int most);
 
 // Whether the text begins with a delimiter, as the addressing of entry 0
 // assumes. A pane wiped by hand, or a kept file of another shape, does not.

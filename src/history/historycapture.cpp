@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "controls/clipboardaccess.h"
+#include "controls/errorreport.h"
 #include "controls/linebreaks.h"
 #include "controls/textcontrol.h"
 #include "capacity.h"
@@ -16,10 +17,13 @@
 Q_LOGGING_CATEGORY(lcCapture, "snipperhold.capture", QtInfoMsg)
 
 HistoryCapture::HistoryCapture(TextControl& pane, ClipboardAccess& clipboard, SlotItems& slotItems,
-                               QTimer& captureDelay)
-    : executeAction([this] { clipChange(); }),
-      m_pane(pane), m_clipboard(clipboard), m_slots(slotItems), m_captureDelay(captureDelay)
+                               QObject* parent)
+    : QObject(parent), m_pane(pane), m_clipboard(clipboard), m_slots(slotItems), m_captureDelay(new QTimer(this))
 {
+    m_captureDelay->setObjectName(QStringLiteral("captureDelay"));
+    m_captureDelay->setInterval(delayMs);
+    // Nothing a capture raises crosses the event loop.
+    connect(m_captureDelay, &QTimer::timeout, this, [this] { guarded([this] { tick(); }); });
 }
 
 void HistoryCapture::holdOffDuring(const std::function<void()>& write)
@@ -60,9 +64,9 @@ void HistoryCapture::clipChange()
 {
     // A running timer keeps its schedule: the tick comes one interval after
     // the first change of a burst.
-    if (!m_armed && !m_captureDelay.isActive()) {
+    if (!m_armed && !m_captureDelay->isActive()) {
         qCDebug(lcCapture) << "change notified";
-        m_captureDelay.start();
+        m_captureDelay->start();
     }
     if (heldOff() || !m_armed)
         return;
@@ -73,8 +77,8 @@ void HistoryCapture::clipChange()
 void HistoryCapture::tick()
 {
     m_armed = true;
-    m_captureDelay.stop();
-    executeAction();
+    m_captureDelay->stop();
+    clipChange();
 }
 
 void HistoryCapture::capture()

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QLoggingCategory>
+#include <QObject>
 
 class ClipboardAccess;
 class QTimer;
@@ -12,17 +13,20 @@ class TextControl;
 Q_DECLARE_LOGGING_CATEGORY(lcCapture)
 
 // Puts every clipboard change at the top of the history pane and relabels the
-// slots. A change notification only starts the short one-shot timer
-// `captureDelay`; its tick arms the gate and runs the capture through the
-// action, so the text captured is the clipboard's at the tick and a burst of
-// changes within the interval gives one capture.
-class HistoryCapture {
+// slots. A change notification only starts a short timer, the capture delay
+// (named "captureDelay"); its tick arms the gate and captures, so the text
+// captured is the clipboard's at the tick and a burst of changes within the
+// interval gives one capture.
+class HistoryCapture : public QObject {
+    Q_OBJECT
 public:
-    HistoryCapture(TextControl& pane, ClipboardAccess& clipboard, SlotItems& slotItems, QTimer& captureDelay);
+    static constexpr int delayMs = 5;
 
-    // The clipboard-change handler; also what the action runs.
+    HistoryCapture(TextControl& pane, ClipboardAccess& clipboard, SlotItems& slotItems, QObject* parent = nullptr);
+
+    // The clipboard-change handler.
     void clipChange();
-    // The tick of `captureDelay`.
+    // The tick of the capture delay.
     void tick();
 
     // Runs `write`, one of the program's own clipboard writes; a change
@@ -41,9 +45,6 @@ public:
     // The gate: set by the tick, cleared by the capture it lets through.
     bool isArmed() const { return m_armed; }
 
-    // Runs the action that the tick executes; it calls clipChange() unless a
-    // window binds it to its own action.
-    std::function<void()> executeAction;
     // Runs right before a capture edits the pane, and after each capture
     // that added an entry.
     std::function<void()> capturing;
@@ -56,7 +57,7 @@ private:
     TextControl& m_pane;
     ClipboardAccess& m_clipboard;
     SlotItems& m_slots;
-    QTimer& m_captureDelay;
+    QTimer* m_captureDelay;
     bool m_armed = false;
     bool m_stopped = false;
     int m_ownWrites = 0;

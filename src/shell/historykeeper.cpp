@@ -50,23 +50,16 @@ void HistoryKeeper::setEnabled(bool on)
 
 HistoryKeeper::LoadResult HistoryKeeper::load()
 {
-    const QFileInfo info(m_path);
-    if (m_path.isEmpty() || (!info.exists() && !info.isSymLink()))
-        return {LoadStatus::Missing, {}};
-    QFile file(m_path);
-    QByteArray bytes;
-    if (!info.isDir() && file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) {
-            // A byte-order mark says UTF-8 whatever the system's encoding.
-            static const QByteArray utf8Mark("\xEF\xBB\xBF");
-            if (bytes.startsWith(utf8Mark))
-                return {LoadStatus::Loaded, QStringDecoder(QStringDecoder::Utf8).decode(bytes.mid(3))};
-            return {LoadStatus::Loaded, textfile::decode(bytes)};
-        }
-    }
-    m_leftAlone = true;
-    return {LoadStatus::Unreadable, {}};
+    const textfile::WholeFile file = textfile::readWhole(m_path);
+    if (file.status == LoadStatus::Unreadable)
+        m_leftAlone = true;
+    if (file.status != LoadStatus::Loaded)
+        return {file.status, {}};
+    // A byte-order mark says UTF-8 whatever the system's encoding.
+    static const QByteArray utf8Mark("\xEF\xBB\xBF");
+    if (file.bytes.startsWith(utf8Mark))
+        return {LoadStatus::Loaded, QStringDecoder(QStringDecoder::Utf8).decode(file.bytes.mid(3))};
+    return {LoadStatus::Loaded, textfile::decode(file.bytes)};
 }
 
 void HistoryKeeper::historyChanged()
@@ -151,19 +144,6 @@ void HistoryKeeper::work()
         m_busy = false;
         m_idle.notify_all();
     }
-}
-
-int HistoryKeeper::countEntries(const QString& text, int most)
-{
-    // As the slots find them: delimiter after delimiter, each search starting
-    // a little into the one found before.
-    int delimiters = 0;
-    qsizetype at = text.indexOf(history::delimiter);
-    while (at >= 0 && delimiters <= most) {
-        ++delimiters;
-        at = text.indexOf(history::delimiter, at + history::stepIntoDelimiter);
-    }
-    return std::min(std::max(delimiters - 1, 0), most);
 }
 
 QByteArray HistoryKeeper::fileBytes(QString paneText)

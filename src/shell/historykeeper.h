@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QString>
 
+#include "textfile.h"
+
 class QTimer;
 
 // Keeps the history pane's text in a file of its own between runs, when the
@@ -40,7 +42,7 @@ public:
     // the kept file removed.
     void setEnabled(bool on);
 
-    enum class LoadStatus { Loaded, Missing, Unreadable };
+    using LoadStatus = textfile::ReadStatus;
     struct LoadResult {
         LoadStatus status;
         QString text; // when Loaded
@@ -64,9 +66,6 @@ public:
     // every copy.
     std::function<void(const QString& path)> writeFailed;
 
-    // The entries in a kept text (the delimiters after the first), counted
-    // up to `most`.
-    static int countEntries(const QString& text, int most);
     // The bytes of the file for the pane's text: those "テキストとして保存"
     // writes, every line ended by CR LF.
     static QByteArray fileBytes(QString paneText);

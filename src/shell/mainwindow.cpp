@@ -16,7 +16,6 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -36,36 +35,29 @@
 #include "platform/desktop.h"
 #include "platform/systemclipboard.h"
 #include "platform/trayicon.h"
+#include "platform/userfiles.h"
+#include "chosenentrypaster.h"
 #include "eventloopwatch.h"
 #include "findbar.h"
 #include "historykeeper.h"
-#include "chosenentrypaster.h"
 #include "historypopup.h"
-#include "logging.h"
 #include "hotkeygesture.h"
-#include "settingsfile.h"
+#include "logging.h"
+#include "settings.h"
 #include "slotactions.h"
 #include "textfile.h"
 #include "toolwindows.h"
-#include "platform/userfiles.h"
+#include "windowmenus.h"
+#include "windowpresence.h"
 
 namespace {
 
 constexpr int historyCapacity = 10000000;
 constexpr int settingsDelayMs = 1000;
-constexpr int captureDelayMs = 5;
 
 const QString firstStartNotice =
     QStringLiteral("Snipperhold はタスクトレイで動作しています。\n"
                    "Ctrl を押して離し、続けて Shift を押すと履歴が開きます。");
-
-// Makes a named action; tests find actions by their names.
-QAction* namedAction(const QString& caption, const char* name, QObject* parent)
-{
-    auto* action = new QAction(caption, parent);
-    action->setObjectName(QLatin1String(name));
-    return action;
-}
 
 // What the capture reads: the clipboard read in the background where the
 // platform has it, so that no owner can hold up the window.
@@ -88,30 +80,25 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     setWindowTitle(QStringLiteral("Snipperhold"));
     resize(314, 429);
 
+    m_settings = new Settings(settingsfile::defaultPath(), this);
     buildPane();
-    buildPopup();
-    buildMainMenu();
-    buildPaneMenu();
+    m_menus = std::make_unique<WindowMenus>(*this);
+    m_presence = new WindowPresence(*this, m_desktop, *m_menus);
 
     m_startupTimer = new QTimer(this);
     m_startupTimer->setObjectName(QStringLiteral("startupTimer"));
     m_startupTimer->setSingleShot(true);
     m_startupTimer->setInterval(settingsDelayMs);
-    m_captureDelay = new QTimer(this);
-    m_captureDelay->setObjectName(QStringLiteral("captureDelay"));
-    m_captureDelay->setInterval(captureDelayMs);
     m_hotkeyGesture = new HotkeyGesture(m_desktop.keyWatcher(), this);
     m_paster = new ChosenEntryPaster(m_desktop.foreground(), m_desktop.keyInjector(),
                                      [this] { return m_desktop.keyWatcher().anyKeyDown(); }, this);
 
-    m_slots = std::make_unique<SlotActions>(m_popupSlots, m_menuSlots);
-    m_capture = std::make_unique<HistoryCapture>(*m_pane, *m_clipboard, *m_slots, *m_captureDelay);
+    m_slots = std::make_unique<SlotActions>(m_menus->popup.entries, m_menus->selectEntries);
+    m_capture = new HistoryCapture(*m_pane, *m_clipboard, *m_slots, this);
     m_clipboard->holdOff(*m_capture);
     m_plainClipboard = std::make_unique<QtClipboard>();
     m_toolClipboard = std::make_unique<OwnWritesClipboard>(*m_plainClipboard);
     m_toolClipboard->holdOff(*m_capture);
-    m_captureAction = namedAction(QStringLiteral("ac"), "captureAction", this);
-    m_capture->executeAction = [this] { m_captureAction->trigger(); };
     // The relabelling leaves the tenth entry selected; the view shows the
     // newest one, where the copy just went.
     // Captures are not undo steps: one is made with the pane's undo off,
@@ -140,7 +127,7 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     m_trayIcon = new TrayIcon(this);
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
     m_trayIcon->show();
-    m_trayIcon->setHostMenu(m_historyPopup); // for panels that draw the icon's menu themselves
+    m_trayIcon->setHostMenu(m_menus->popup.menu); // for panels that draw the icon's menu themselves
 
     connectHandlers();
     m_desktop.hideFromTaskbar(this);
@@ -189,113 +176,6 @@ void MainWindow::buildPane()
     m_pane->setLinesText(history::delimiter);
 }
 
-void MainWindow::buildPopup()
-{
-    m_historyPopup = new HistoryPopup(this);
-    m_historyPopup->setObjectName(QStringLiteral("historyPopup"));
-    for (int k = 0; k < SlotItems::count; ++k) {
-        m_popupSlots[k] = namedAction(history::startupCaption(k, true), "", this);
-        m_popupSlots[k]->setObjectName(QStringLiteral("popupSlot%1").arg(k));
-        m_popupSlots[k]->setEnabled(false);
-        m_historyPopup->addAction(m_popupSlots[k]);
-    }
-    m_historyPopup->addSeparator();
-    m_popupClear = namedAction(QStringLiteral("クリア(&C)"), "popupClear", this);
-    m_historyPopup->addAction(m_popupClear);
-    m_historyPopup->addSeparator();
-    m_popupIncrement = namedAction(QStringLiteral("インクリメント(&I)"), "popupIncrement", this);
-    m_popupIndent = namedAction(QStringLiteral("インデント(&O)"), "popupIndent", this);
-    m_historyPopup->addActions({m_popupIncrement, m_popupIndent});
-    m_historyPopup->addSeparator();
-    m_popupCloseMenu = namedAction(QStringLiteral("メニューを閉じる(&E)"), "popupCloseMenu", this);
-    m_popupMinimize = namedAction(QStringLiteral("最小化(&N)"), "popupMinimize", this);
-    m_popupRestore = namedAction(QStringLiteral("元に戻す(&R)"), "popupRestore", this);
-    m_popupExit = namedAction(QStringLiteral("終了(&X)"), "popupExit", this);
-    m_historyPopup->addActions({m_popupCloseMenu, m_popupMinimize, m_popupRestore, m_popupExit});
-}
-
-void MainWindow::buildMainMenu()
-{
-    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    m_clearAction = namedAction(QStringLiteral("クリア(&C)"), "clearAction", this);
-    m_clearAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    m_saveAsAction = namedAction(QStringLiteral("テキストとして保存(&A)"), "saveAsAction", this);
-    m_closeAction = namedAction(QStringLiteral("閉じる(&X)"), "closeAction", this);
-    m_closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    fileMenu->addActions({m_clearAction, m_saveAsAction});
-    fileMenu->addSeparator();
-    fileMenu->addAction(m_closeAction);
-
-    QMenu* selectMenu = menuBar()->addMenu(QStringLiteral("選択(&C)"));
-    selectMenu->setObjectName(QStringLiteral("selectMenu"));
-    for (int k = 0; k < SlotItems::count; ++k) {
-        m_menuSlots[k] = namedAction(history::startupCaption(k, false), "", this);
-        m_menuSlots[k]->setObjectName(QStringLiteral("menuSlot%1").arg(k));
-        m_menuSlots[k]->setEnabled(false);
-        selectMenu->addAction(m_menuSlots[k]);
-    }
-
-    QMenu* specialMenu = menuBar()->addMenu(QStringLiteral("特別(&S)"));
-    specialMenu->setObjectName(QStringLiteral("specialMenu"));
-    m_showIncrementAction =
-        namedAction(QStringLiteral("インクリメントウィンドウの表示(&I)"), "showIncrementAction", this);
-    m_showIndentAction =
-        namedAction(QStringLiteral("インデントあわせウィンドウの表示(&N)"), "showIndentAction", this);
-    m_minimizeOnStartAction = namedAction(QStringLiteral("起動した後最小化する"), "minimizeOnStartAction", this);
-    m_minimizeOnStartAction->setCheckable(true);
-    m_minimizeOnStartAction->setChecked(true);
-    m_keepHistoryAction = namedAction(QStringLiteral("履歴を終了後も保持する"), "keepHistoryAction", this);
-    m_keepHistoryAction->setCheckable(true);
-    m_keepHistoryAction->setChecked(false);
-    specialMenu->addActions({m_showIncrementAction, m_showIndentAction});
-    specialMenu->addSeparator();
-    m_pasteAfterChoosingAction = namedAction(QStringLiteral("選んだら貼り付ける(&P)"), "pasteAfterChoosingAction", this);
-    m_pasteAfterChoosingAction->setCheckable(true);
-    m_pasteAfterChoosingAction->setChecked(false);
-    specialMenu->addActions({m_minimizeOnStartAction, m_keepHistoryAction, m_pasteAfterChoosingAction});
-
-    m_sizeMenu = menuBar()->addMenu(QStringLiteral("サイズ(&I)"));
-    m_sizeMenu->setObjectName(QStringLiteral("sizeMenu"));
-    // Ctrl+S first brings the menu's items up to date (see connectHandlers),
-    // so the item only shows its key here.
-    m_sendToTrayAction = namedAction(QStringLiteral("タスクトレイにいれる(&N)\tCtrl+S"), "sendToTrayAction", this);
-    m_sizeMenu->addAction(m_sendToTrayAction);
-}
-
-void MainWindow::buildPaneMenu()
-{
-    m_cutAction = namedAction(QStringLiteral("切り取り(&T)"), "cutAction", this);
-    m_cutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    m_copyAction = namedAction(QStringLiteral("コピー(&C)"), "copyAction", this);
-    m_copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    m_undoAction = namedAction(QStringLiteral("元に戻す(&U)"), "undoAction", this);
-    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m_undoAction->setEnabled(false);
-    m_redoAction = namedAction(QStringLiteral("やり直し(&R)"), "redoAction", this);
-    m_redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-    m_redoAction->setEnabled(false);
-    m_pasteAction = namedAction(QStringLiteral("貼り付け(&P)"), "pasteAction", this);
-    m_pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    m_selectAllAction = namedAction(QStringLiteral("すべて選択(&A)"), "selectAllAction", this);
-    m_selectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-
-    m_paneMenu = new QMenu(this);
-    m_paneMenu->setObjectName(QStringLiteral("paneMenu"));
-    m_paneMenu->addActions({m_undoAction, m_redoAction});
-    m_paneMenu->addSeparator();
-    m_paneMenu->addActions({m_cutAction, m_copyAction, m_pasteAction});
-    m_paneMenu->addSeparator();
-    m_paneMenu->addAction(m_selectAllAction);
-    m_findAction = namedAction(QStringLiteral("検索(&F)"), "findAction", this);
-    m_findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    m_findAction->setShortcutContext(Qt::WindowShortcut);
-    m_paneMenu->addSeparator();
-    m_paneMenu->addAction(m_findAction);
-    // The key works while the menu is closed.
-    addAction(m_findAction);
-}
-
 QFileDialog* MainWindow::saveDialog()
 {
     // Made when first needed: building it loads the file-system model and
@@ -326,90 +206,87 @@ void MainWindow::connectHandlers()
         connect(sender, signal, this, [handler = std::move(handler)] { guarded(handler); });
     };
     // An item chosen in the popup runs once the popup's exec() has returned.
-    // The popup is opened from the hotkey poll's timer and from a tray click;
+    // The popup is opened from the gesture's key event and from a tray click;
     // a handler that runs a modal loop of its own (a tool window) inside them
-    // would hold that timer and the tray icon until it ends, since Qt does not
-    // fire a timer again while its handler runs.
+    // would hold the key watcher and the tray icon until it ends.
     auto onPopupItem = [this](QAction* item, std::function<void()> handler) {
         connect(item, &QAction::triggered, this, [handler = std::move(handler)] { guarded(handler); },
                 Qt::QueuedConnection);
     };
+    const WindowMenus& menus = *m_menus;
 
     on(m_clipboardNotifier, &ClipboardNotifier::changed, [this] { m_capture->clipChange(); });
-    on(m_captureAction, &QAction::triggered, [this] { m_capture->clipChange(); });
-    on(m_captureDelay, &QTimer::timeout, [this] { m_capture->tick(); });
-    on(m_startupTimer, &QTimer::timeout, [this] { loadSettings(); });
+    on(m_startupTimer, &QTimer::timeout, [this] { applySettings(); });
     connect(m_hotkeyGesture, &HotkeyGesture::triggered, this, [this] { guarded([this] { openHotkeyPopup(); }); });
+    connect(m_settings, &Settings::changed, this, [this] { showSettings(); });
 
     for (int k = 0; k < SlotItems::count; ++k) {
-        onPopupItem(m_popupSlots[k], [this, k] { recall(k, RecallFrom::Popup); });
-        on(m_menuSlots[k], &QAction::triggered, [this, k] { recall(k, RecallFrom::MainMenu); });
+        onPopupItem(menus.popup.entries[k], [this, k] { recall(k, RecallFrom::Popup); });
+        on(menus.selectEntries[k], &QAction::triggered, [this, k] { recall(k, RecallFrom::MainMenu); });
     }
-    onPopupItem(m_popupClear, [this] { clearHistory(); });
-    onPopupItem(m_popupIncrement, [this] { showIncrementWindow(); });
-    onPopupItem(m_popupIndent, [this] { showIndentWindow(); });
-    onPopupItem(m_popupCloseMenu, [this] { closePopup(); });
-    onPopupItem(m_popupMinimize, [this] { sendToTray(); });
-    onPopupItem(m_popupRestore, [this] { restoreFromTray(); });
-    onPopupItem(m_popupExit, [this] { exitProgram(); });
-    on(m_historyPopup, &QMenu::aboutToShow, [this] { preparePopup(); });
+    onPopupItem(menus.popup.clear, [this] { clearHistory(); });
+    onPopupItem(menus.popup.increment, [this] { showIncrementWindow(); });
+    onPopupItem(menus.popup.indent, [this] { showIndentWindow(); });
+    onPopupItem(menus.popup.closeMenu, [this] { closePopup(); });
+    onPopupItem(menus.popup.minimize, [this] { m_presence->sendToTray(); });
+    onPopupItem(menus.popup.restore, [this] { m_presence->restoreFromTray(); });
+    onPopupItem(menus.popup.exit, [this] { exitProgram(); });
+    on(menus.popup.menu, &QMenu::aboutToShow, [this] { preparePopup(); });
 
-    on(m_clearAction, &QAction::triggered, [this] { clearHistory(); });
-    on(m_saveAsAction, &QAction::triggered, [this] { saveHistoryAs(); });
-    on(m_closeAction, &QAction::triggered, [this] { exitProgram(); });
-    on(m_showIncrementAction, &QAction::triggered, [this] { showIncrementWindow(); });
-    on(m_showIndentAction, &QAction::triggered, [this] { showIndentWindow(); });
-    on(m_minimizeOnStartAction, &QAction::triggered, [this] { toggleMinimizeOnStart(); });
-    on(m_keepHistoryAction, &QAction::triggered, [this] { toggleKeepHistory(); });
-    on(m_pasteAfterChoosingAction, &QAction::triggered, [this] { togglePasteAfterChoosing(); });
-    on(m_findAction, &QAction::triggered, [this] { openFindBar(); });
+    on(menus.file.clear, &QAction::triggered, [this] { clearHistory(); });
+    on(menus.file.saveAs, &QAction::triggered, [this] { saveHistoryAs(); });
+    on(menus.file.close, &QAction::triggered, [this] { exitProgram(); });
+    on(menus.special.showIncrement, &QAction::triggered, [this] { showIncrementWindow(); });
+    on(menus.special.showIndent, &QAction::triggered, [this] { showIndentWindow(); });
+    on(menus.special.minimizeOnStart, &QAction::triggered,
+       [this] { m_settings->setMinimizeOnStart(!m_settings->minimizeOnStart()); });
+    on(menus.special.keepHistory, &QAction::triggered, [this] { toggleKeepHistory(); });
+    on(menus.special.pasteAfterChoosing, &QAction::triggered, [this] { togglePasteAfterChoosing(); });
+    on(menus.pane.find, &QAction::triggered, [this] { openFindBar(); });
     // Every change of the history (a capture, an edit, Clear) is kept a
     // while after the last one.
     connect(m_historyPane, &QPlainTextEdit::textChanged, this, [this] { m_keeper->historyChanged(); });
-    on(m_sizeMenu, &QMenu::aboutToShow, [this] { updateWindowItems(); });
-    on(m_sendToTrayAction, &QAction::triggered, [this] { sendToTray(); });
+    on(menus.size.menu, &QMenu::aboutToShow, [this] { m_presence->updateWindowItems(); });
+    on(menus.size.sendToTray, &QAction::triggered, [this] { m_presence->sendToTray(); });
     // Ctrl+S: the size menu's items are brought up to date first, and the
     // item acts only when that leaves it enabled.
     auto* toTray = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
     on(toTray, &QShortcut::activated, [this] {
-        updateWindowItems();
-        if (m_sendToTrayAction->isEnabled())
-            sendToTray();
+        m_presence->updateWindowItems();
+        if (m_menus->size.sendToTray->isEnabled())
+            m_presence->sendToTray();
     });
 
-    on(m_trayIcon, &TrayIcon::doubleClicked, [this] { restoreFromTray(); });
+    on(m_trayIcon, &TrayIcon::doubleClicked, [this] { m_presence->restoreFromTray(); });
     on(m_trayIcon, &TrayIcon::rightPressed, [this] { openTrayPopup(); });
     on(m_trayIcon, &TrayIcon::leftPressed, [this] { takeForeground(); });
     // A panel that cannot report a double click sends one Activate per left
     // click: it restores the window, or brings it forward when shown.
     on(m_trayIcon, &TrayIcon::activated, [this] { bringToFront(); });
 
-    on(m_undoAction, &QAction::triggered, [this] { undoEdit(); });
-    on(m_redoAction, &QAction::triggered, [this] { redoEdit(); });
-    connect(m_historyPane, &QPlainTextEdit::undoAvailable, m_undoAction, &QAction::setEnabled);
-    connect(m_historyPane, &QPlainTextEdit::redoAvailable, m_redoAction, &QAction::setEnabled);
-    connect(m_cutAction, &QAction::triggered, m_historyPane, &QPlainTextEdit::cut);
-    connect(m_copyAction, &QAction::triggered, m_historyPane, &QPlainTextEdit::copy);
-    connect(m_pasteAction, &QAction::triggered, m_historyPane, &QPlainTextEdit::paste);
-    on(m_selectAllAction, &QAction::triggered, [this] { m_pane->selectAll(); });
-    connect(m_historyPane, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { m_paneMenu->exec(m_historyPane->viewport()->mapToGlobal(at)); });
+    on(menus.pane.undo, &QAction::triggered, [this] { undoEdit(); });
+    on(menus.pane.redo, &QAction::triggered, [this] { redoEdit(); });
+    connect(m_historyPane, &QPlainTextEdit::undoAvailable, menus.pane.undo, &QAction::setEnabled);
+    connect(m_historyPane, &QPlainTextEdit::redoAvailable, menus.pane.redo, &QAction::setEnabled);
+    connect(menus.pane.cut, &QAction::triggered, m_historyPane, &QPlainTextEdit::cut);
+    connect(menus.pane.copy, &QAction::triggered, m_historyPane, &QPlainTextEdit::copy);
+    connect(menus.pane.paste, &QAction::triggered, m_historyPane, &QPlainTextEdit::paste);
+    on(menus.pane.selectAll, &QAction::triggered, [this] { m_pane->selectAll(); });
+    connect(m_historyPane, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        m_menus->pane.menu->exec(m_historyPane->viewport()->mapToGlobal(at));
+    });
 }
 
 // ---- Startup ---------------------------------------------------------------
 
 void MainWindow::restoreKeptHistory()
 {
-    // These settings at once: the kept history must be in the pane before
-    // the first capture, which may come before the settings are applied, and
-    // a gesture made then already pastes as chosen.
-    const settingsfile::LoadResult settings = settingsfile::load();
-    const bool loaded = settings.status == settingsfile::LoadStatus::Loaded;
-    m_pasteAfterChoosing = loaded && settings.pasteAfterChoosing;
-    m_pasteAfterChoosingAction->setChecked(m_pasteAfterChoosing);
-    m_keepHistory = loaded && settings.keepHistory;
-    m_keepHistoryAction->setChecked(m_keepHistory);
-    if (!m_keepHistory)
+    // The settings at once: the kept history must be in the pane before the
+    // first capture, which may come before the settings are applied, and a
+    // gesture made then already pastes as chosen.
+    m_settings->load();
+    showSettings();
+    if (!m_settings->keepHistory())
         return;
     const HistoryKeeper::LoadResult kept = m_keeper->load();
     m_keeper->setEnabled(true);
@@ -423,7 +300,7 @@ void MainWindow::restoreKeptHistory()
     if (!history::beginsWithDelimiter(text))
         text.prepend(history::delimiter + QStringLiteral("\r\n"));
     m_pane->setLinesText(text);
-    m_capture->resumeWith(HistoryKeeper::countEntries(text, SlotItems::count + 1));
+    m_capture->resumeWith(history::countEntries(text, SlotItems::count + 1));
     // The relabelling leaves an entry selected; the view starts at the newest.
     m_pane->setSelStart(0);
     m_pane->setSelLength(0);
@@ -435,31 +312,31 @@ void MainWindow::restoreKeptHistory()
                                << m_slots->caption(SlotItems::Menu::Popup, 0).toUtf8().toPercentEncoding(" ()&.");
 }
 
-void MainWindow::loadSettings()
+void MainWindow::applySettings()
 {
-    const settingsfile::LoadResult settings = settingsfile::load();
-    if (settings.status == settingsfile::LoadStatus::Loaded)
-        m_minimizeOnStart = settings.minimize;
-    m_minimizeOnStartAction->setChecked(m_minimizeOnStart);
-    if (m_minimizeOnStart)
-        sendToTray();
-    else
-        m_windowShown = true;
+    m_presence->startIn(m_settings->minimizeOnStart());
     m_hotkeyGesture->start();
     // Test contract: "first tick".
-    qCDebug(lcShell) << "first tick: window" << (m_windowShown ? "shown" : "in the tray");
+    qCDebug(lcShell) << "first tick: window" << (m_presence->isShown() ? "shown" : "in the tray");
     // A first start (no settings yet) goes to the tray, where a new user
     // may not look: the icon says where the program is and how to open it.
-    if (settings.status == settingsfile::LoadStatus::Missing)
+    if (m_settings->status() == settingsfile::LoadStatus::Missing)
         m_trayIcon->showNotice(QStringLiteral("Snipperhold"), firstStartNotice);
-    // Reported once the work is done, so that the gesture polls while the
+    // Reported once the work is done, so that the gesture works while the
     // message is shown.
     if (m_keptHistoryUnreadable) {
         m_keptHistoryUnreadable = false;
         showStandardError(AppError::cannotOpenFile(m_keeper->path()).message());
     }
-    if (settings.status == settingsfile::LoadStatus::Unreadable)
-        throw AppError::cannotOpenFile(settingsfile::defaultPath());
+    if (m_settings->status() == settingsfile::LoadStatus::Unreadable)
+        throw AppError::cannotOpenFile(m_settings->path());
+}
+
+void MainWindow::showSettings()
+{
+    m_menus->special.minimizeOnStart->setChecked(m_settings->minimizeOnStart());
+    m_menus->special.keepHistory->setChecked(m_settings->keepHistory());
+    m_menus->special.pasteAfterChoosing->setChecked(m_settings->pasteAfterChoosing());
 }
 
 // ---- History ---------------------------------------------------------------
@@ -473,7 +350,7 @@ void MainWindow::recall(int k, RecallFrom from)
         m_pane->copyToClipboard();
     m_desktop.foreground().activate(m_previousForeground);
     // Only where the gesture noted the window the user was typing in.
-    if (copied && m_pasteAfterChoosing && from == RecallFrom::Popup && m_popupFromGesture
+    if (copied && m_settings->pasteAfterChoosing() && from == RecallFrom::Popup && m_popupFromGesture
         && m_previousForeground != 0 && !isOwnWindow(m_previousForeground))
         m_paster->pasteInto(m_previousForeground);
 }
@@ -592,11 +469,7 @@ void MainWindow::saveHistoryAs()
         return;
     if (QFileInfo::exists(path) && !confirmOverwrite(path))
         return;
-    // Saved as lines: every line, the last one included, ends with CR LF.
-    QString text = m_pane->text();
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
-        text += QStringLiteral("\r\n");
-    textfile::writeWhole(path, textfile::encode(text));
+    textfile::writeWhole(path, HistoryKeeper::fileBytes(m_pane->text()));
     // Test contract: "saved".
     qCDebug(lcShell) << "saved" << path;
 }
@@ -606,7 +479,7 @@ void MainWindow::saveHistoryAs()
 void MainWindow::openHotkeyPopup()
 {
     // A gesture made while the popup is open leaves it as it is.
-    if (m_historyPopup->isVisible()) {
+    if (m_menus->popup.menu->isVisible()) {
         qCDebug(lcShell) << "gesture while the popup is open: ignored";
         return;
     }
@@ -633,7 +506,7 @@ void MainWindow::openTrayPopup()
 void MainWindow::runPopup()
 {
     m_runningPopup = true;
-    QAction* chosen = m_historyPopup->exec(QCursor::pos());
+    QAction* chosen = m_menus->popup.menu->exec(QCursor::pos());
     m_runningPopup = false;
     // Closed with Esc or by a click elsewhere: the main window took the
     // foreground for the popup, and the keys the user types next belong to
@@ -653,7 +526,7 @@ void MainWindow::preparePopup()
         m_previousForeground = m_desktop.foreground().current();
         m_popupFromGesture = false;
     }
-    updateWindowItems();
+    m_presence->updateWindowItems();
 }
 
 void MainWindow::takeForeground()
@@ -673,78 +546,29 @@ void MainWindow::closePopup()
     m_desktop.foreground().activate(m_previousForeground);
 }
 
-// ---- Window and tray state ---------------------------------------------------
-
-void MainWindow::updateWindowItems()
-{
-    m_sendToTrayAction->setEnabled(m_windowShown);
-    m_popupMinimize->setEnabled(m_windowShown);
-    m_popupRestore->setEnabled(!m_windowShown);
-}
-
-void MainWindow::sendToTray()
-{
-    m_windowShown = false;
-    if (m_inTray)
-        return;
-    m_inTray = true;
-    hide();
-}
-
-void MainWindow::restoreFromTray()
-{
-    m_windowShown = true;
-    if (!m_inTray)
-        return;
-    // Test contract: "restored from the tray".
-    qCDebug(lcShell) << "restored from the tray";
-    m_inTray = false;
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
-}
+// ---- Window and settings ---------------------------------------------------
 
 void MainWindow::bringToFront()
 {
-    restoreFromTray();
-    raise();
-    activateWindow();
-    // A window that was just shown is mapped a moment later; the window
-    // manager takes an activation request only for a mapped window.
-    QTimer::singleShot(100, this, [this] {
-        if (!isVisible())
-            return;
-        m_desktop.foreground().activate(m_desktop.handleOf(this));
-        // Test contract: "brought to the front".
-        qCDebug(lcShell) << "brought to the front";
-    });
-}
-
-void MainWindow::toggleMinimizeOnStart()
-{
-    m_minimizeOnStart = !m_minimizeOnStart;
-    m_minimizeOnStartAction->setChecked(m_minimizeOnStart);
+    m_presence->bringToFront();
 }
 
 void MainWindow::toggleKeepHistory()
 {
-    m_keepHistory = !m_keepHistory;
-    m_keepHistoryAction->setChecked(m_keepHistory);
+    m_settings->setKeepHistory(!m_settings->keepHistory());
     // Turned off, the kept copies go with the choice; turned on, the history
     // as it stands is kept at once.
-    m_keeper->setEnabled(m_keepHistory);
-    if (m_keepHistory)
+    m_keeper->setEnabled(m_settings->keepHistory());
+    if (m_settings->keepHistory())
         m_keeper->writeSoon();
     // At once, not only at close: a crash right after keeps the choice.
-    settingsfile::save(m_minimizeOnStart, m_keepHistory, m_pasteAfterChoosing);
+    m_settings->save();
 }
 
 void MainWindow::togglePasteAfterChoosing()
 {
-    m_pasteAfterChoosing = !m_pasteAfterChoosing;
-    m_pasteAfterChoosingAction->setChecked(m_pasteAfterChoosing);
-    settingsfile::save(m_minimizeOnStart, m_keepHistory, m_pasteAfterChoosing);
+    m_settings->setPasteAfterChoosing(!m_settings->pasteAfterChoosing());
+    m_settings->save();
 }
 
 void MainWindow::openFindBar()
@@ -758,20 +582,20 @@ void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     // The minimize box sends the window to the tray.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && !m_inTray)
-        QTimer::singleShot(0, this, [this] { guarded([this] { sendToTray(); }); });
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        m_presence->windowMinimized();
 }
 
 // ---- Tool windows ----------------------------------------------------------
 
 void MainWindow::showIncrementWindow()
 {
-    runToolWindow(this, m_popupIncrement, m_incrementWindow, m_toolClipboard.get());
+    runToolWindow(this, m_menus->popup.increment, m_incrementWindow, m_toolClipboard.get());
 }
 
 void MainWindow::showIndentWindow()
 {
-    runToolWindow(this, m_popupIndent, m_indentWindow, m_toolClipboard.get());
+    runToolWindow(this, m_menus->popup.indent, m_indentWindow, m_toolClipboard.get());
 }
 
 // ---- Show and close --------------------------------------------------------
@@ -808,7 +632,7 @@ void MainWindow::shutDown()
     m_capture->stop();
     // The program ends even when the settings cannot be written: the error is
     // shown, and the last setting is lost rather than the way out.
-    runClosingStep([this] { settingsfile::save(m_minimizeOnStart, m_keepHistory, m_pasteAfterChoosing); });
+    runClosingStep([this] { m_settings->save(); });
     runClosingStep([this] { m_keeper->writeNow(); });
     if (m_incrementWindow)
         m_incrementWindow->reject();

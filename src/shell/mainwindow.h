@@ -1,40 +1,41 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
 
 #include <QMainWindow>
 #include <QPointer>
 
-#include "history/slotitems.h"
 #include "platform/foreground.h"
 
 class ChosenEntryPaster;
 class ClipboardNotifier;
-class FindBar;
-class HistoryKeeper;
 class Desktop;
+class FindBar;
 class HistoryCapture;
+class HistoryKeeper;
 class HotkeyGesture;
 class IncrementWindow;
 class IndentWindow;
 class OwnWritesClipboard;
 class PlainTextPane;
-class QtClipboard;
-class QAction;
 class QFileDialog;
-class QMenu;
 class QPlainTextEdit;
 class QTimer;
+class QtClipboard;
+class Settings;
 class SlotActions;
 class SystemClipboard;
 class TrayIcon;
+class WindowMenus;
+class WindowPresence;
 
-// The main window: the history pane filling the client area, the main menu,
-// the history popup (opened by the Ctrl-then-Shift gesture and from the tray
-// icon), the pane's context menu, the capture of every clipboard change, and
-// the tray icon. The window lives in the tray when it is not shown.
+// The main window: the history pane filling the client area, with the find
+// bar below it. It wires the menus (WindowMenus) to what they do: recalling
+// an entry, Clear, saving, the tool windows and the settings (Settings);
+// opens the history popup for the Ctrl-then-Shift gesture and the tray icon,
+// and hands the focus back afterwards. Whether it is shown or in the tray is
+// WindowPresence's; the capture of every clipboard change, HistoryCapture's.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -77,18 +78,17 @@ protected:
 
 private:
     void buildPane();
-    void buildPopup();
-    void buildMainMenu();
-    void buildPaneMenu();
     void connectHandlers();
     QFileDialog* saveDialog();
     QString askWithSaveDialog();
     bool askWhetherToOverwrite(const QString& path);
 
-    // Startup: the history kept from the last run, at once, before any
-    // capture; the settings, about a second after start, then the gesture.
+    // Startup: the settings and the history kept from the last run, at once,
+    // before any capture; the rest of the settings about a second after
+    // start, then the gesture.
     void restoreKeptHistory();
-    void loadSettings();
+    void applySettings();
+    void showSettings();
     // The history.
     enum class RecallFrom { Popup, MainMenu };
     void recall(int k, RecallFrom from);
@@ -108,11 +108,7 @@ private:
     void preparePopup();
     void takeForeground();
     void closePopup();
-    // Window and tray state.
-    void updateWindowItems();
-    void sendToTray();
-    void restoreFromTray();
-    void toggleMinimizeOnStart();
+    // The settings the menus toggle.
     void toggleKeepHistory();
     void togglePasteAfterChoosing();
     // The find bar under the pane.
@@ -132,46 +128,18 @@ private:
     std::unique_ptr<QtClipboard> m_plainClipboard;
     std::unique_ptr<OwnWritesClipboard> m_toolClipboard;
     std::unique_ptr<PlainTextPane> m_pane;
+    std::unique_ptr<WindowMenus> m_menus;
     std::unique_ptr<SlotActions> m_slots;
-    std::unique_ptr<HistoryCapture> m_capture;
     // Last: it reads the pane while it lives.
     std::unique_ptr<HistoryKeeper> m_keeper;
 
+    Settings* m_settings = nullptr;
+    WindowPresence* m_presence = nullptr;
+    HistoryCapture* m_capture = nullptr;
     QPlainTextEdit* m_historyPane = nullptr;
     FindBar* m_findBar = nullptr;
-    QMenu* m_historyPopup = nullptr;
-    QMenu* m_paneMenu = nullptr;
-    QMenu* m_sizeMenu = nullptr;
-    std::array<QAction*, SlotItems::count> m_popupSlots{};
-    std::array<QAction*, SlotItems::count> m_menuSlots{};
-    QAction* m_popupClear = nullptr;
-    QAction* m_popupIncrement = nullptr;
-    QAction* m_popupIndent = nullptr;
-    QAction* m_popupCloseMenu = nullptr;
-    QAction* m_popupMinimize = nullptr;
-    QAction* m_popupRestore = nullptr;
-    QAction* m_popupExit = nullptr;
-    QAction* m_clearAction = nullptr;
-    QAction* m_saveAsAction = nullptr;
-    QAction* m_closeAction = nullptr;
-    QAction* m_showIncrementAction = nullptr;
-    QAction* m_showIndentAction = nullptr;
-    QAction* m_minimizeOnStartAction = nullptr;
-    QAction* m_keepHistoryAction = nullptr;
-    QAction* m_pasteAfterChoosingAction = nullptr;
-    QAction* m_findAction = nullptr;
-    QAction* m_sendToTrayAction = nullptr;
-    QAction* m_undoAction = nullptr;
-    QAction* m_redoAction = nullptr;
-    QAction* m_cutAction = nullptr;
-    QAction* m_copyAction = nullptr;
-    QAction* m_pasteAction = nullptr;
-    QAction* m_selectAllAction = nullptr;
-    // Runs the capture that the capture delay's tick lets through.
-    QAction* m_captureAction = nullptr;
     QFileDialog* m_saveDialog = nullptr; // made on first use
     QTimer* m_startupTimer = nullptr;
-    QTimer* m_captureDelay = nullptr;
     HotkeyGesture* m_hotkeyGesture = nullptr;
     ChosenEntryPaster* m_paster = nullptr;
     ClipboardNotifier* m_clipboardNotifier = nullptr;
@@ -179,25 +147,14 @@ private:
     QPointer<IncrementWindow> m_incrementWindow;
     QPointer<IndentWindow> m_indentWindow;
 
-    // The "起動した後最小化する" setting.
-    bool m_minimizeOnStart = true;
-    // The "履歴を終了後も保持する" setting.
-    bool m_keepHistory = false;
     // The kept file could not be read at start; reported with the settings.
     bool m_keptHistoryUnreadable = false;
-    // Shown (true) or in the tray (false), as the window's menu items see it;
-    // false until the settings have decided.
-    bool m_windowShown = false;
-    // Hidden in the tray.
-    bool m_inTray = false;
     bool m_closing = false;
     bool m_endingOnRequest = false;
     // The program's own exec() of the popup is running.
     bool m_runningPopup = false;
     // The popup was last opened by the gesture (not from the tray icon).
     bool m_popupFromGesture = false;
-    // The "選んだら貼り付ける" setting.
-    bool m_pasteAfterChoosing = false;
     // The window in front when the popup last opened (by the gesture, or on
     // the tray icon); the focus goes back to it after a recall, a Clear,
     // "メニューを閉じる(&E)" or closing the popup without a choice.

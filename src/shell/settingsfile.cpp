@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
@@ -74,12 +73,9 @@ QByteArray serialize(bool minimize, bool keepHistory, bool pasteAfterChoosing)
 
 LoadResult load(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return {LoadStatus::Missing, false, false};
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        return {LoadStatus::Unreadable, false, false};
+    QFile file;
+    if (const LoadStatus status = textfile::openForReading(path, file); status != LoadStatus::Loaded)
+        return {status, false, false};
 
     // Read only as far as the answer: up to the first NUL, or up to the
     // first complete line of each setting, so that a huge file costs no more

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "textfile.h"
+
 // The settings file "Snipperhold.ini": one line "Minimize=true" or
 // "Minimize=false", then "KeepHistory=true" when the history is kept after
 // exit and "PasteAfterChoosing=true" when a chosen entry is pasted, in the
@@ -29,7 +31,7 @@ bool parsePasteAfterChoosing(const QByteArray& bytes);
 // are off.
 QByteArray serialize(bool minimize, bool keepHistory = false, bool pasteAfterChoosing = false);
 
-enum class LoadStatus { Loaded, Missing, Unreadable };
+using LoadStatus = textfile::ReadStatus;
 struct LoadResult {
     LoadStatus status;
     bool minimize;    // meaningful when Loaded

@@ -1,5 +1,6 @@
 #include "textfile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -20,6 +21,29 @@ QString decode(const QByteArray& bytes)
     // character instead of waiting, unseen, for bytes that never come.
     QStringDecoder decoder(QStringDecoder::System, QStringDecoder::Flag::Stateless);
     return decoder.decode(bytes);
+}
+
+ReadStatus openForReading(const QString& path, QFile& file)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
+        return ReadStatus::Missing;
+    file.setFileName(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly))
+        return ReadStatus::Unreadable;
+    return ReadStatus::Loaded;
+}
+
+WholeFile readWhole(const QString& path)
+{
+    QFile file;
+    const ReadStatus status = openForReading(path, file);
+    if (status != ReadStatus::Loaded)
+        return {status, {}};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {ReadStatus::Unreadable, {}};
+    return {ReadStatus::Loaded, std::move(bytes)};
 }
 
 void writeWhole(const QString& path, const QByteArray& bytes)

@@ -28,9 +28,10 @@ private:
     Factory m_make;
     FakeClipboard clipboard;
     FakeSlots slotItems;
-    QTimer ti;
     std::unique_ptr<TextControl> pane;
     std::unique_ptr<HistoryCapture> capture;
+    // The capture's own delay timer.
+    QTimer& ti() { return *capture->findChild<QTimer*>(QStringLiteral("captureDelay")); }
 
     // One clipboard change, captured as the running program does it.
     void copy(const QString& text)
@@ -41,7 +42,7 @@ private:
     void captureNow()
     {
         capture->clipChange();
-        QVERIFY(ti.isActive());
+        QVERIFY(ti().isActive());
         capture->tick();
     }
     void checkSelectionInsideText()
@@ -59,16 +60,10 @@ private slots:
         pane = m_make(clipboard);
         pane->setMaxLength(10000000);
         pane->setLinesText(history::delimiter);
-        ti.setSingleShot(false);
-        ti.setInterval(5);
-        ti.stop();
-        capture = std::make_unique<HistoryCapture>(*pane, clipboard, slotItems, ti);
-        connect(&ti, &QTimer::timeout, this, [this] { capture->tick(); });
+        capture = std::make_unique<HistoryCapture>(*pane, clipboard, slotItems);
     }
     void cleanup()
     {
-        ti.stop();
-        disconnect(&ti, nullptr, this, nullptr);
         capture.reset();
         pane.reset();
     }
@@ -113,7 +108,7 @@ private slots:
 
     void changesWithinTheIntervalGiveOneCaptureOfTheTextAtTheTick()
     {
-        ti.setInterval(5);
+        ti().setInterval(5);
         clipboard.setText("first");
         capture->clipChange();
         clipboard.setText("second");
@@ -122,7 +117,7 @@ private slots:
         QTest::qWait(30);
         QCOMPARE(capture->captureCount(), 1);
         QCOMPARE(pane->text(), "-^&-^\r\nsecond\r\n-^&-^\r\n");
-        QVERIFY(!ti.isActive());
+        QVERIFY(!ti().isActive());
         QVERIFY(!capture->isArmed());
     }
 
@@ -138,13 +133,13 @@ private slots:
 
     void notificationDoesNotRestartARunningTimer()
     {
-        ti.setInterval(2000);
+        ti().setInterval(2000);
         capture->clipChange();
         QTest::qWait(50);
-        const int before = ti.remainingTime();
+        const int before = ti().remainingTime();
         capture->clipChange();
-        QVERIFY(ti.remainingTime() <= before);
-        ti.stop();
+        QVERIFY(ti().remainingTime() <= before);
+        ti().stop();
     }
 
     void suppressedTickStaysArmedAndNextChangeCapturesAtOnce()
@@ -159,12 +154,12 @@ private slots:
             // Armed and held off: a notification changes nothing.
             capture->clipChange();
             QVERIFY(capture->isArmed());
-            QVERIFY(!ti.isActive());
+            QVERIFY(!ti().isActive());
         });
 
         clipboard.setText("at once");
         capture->clipChange(); // no tick needed
-        QVERIFY(!ti.isActive());
+        QVERIFY(!ti().isActive());
         QVERIFY(!capture->isArmed());
         QCOMPARE(slotItems.popup[0], "at once(&0)");
     }
@@ -385,6 +380,29 @@ private slots:
         QVERIFY(!history::selectEntry(*pane, 4));
         QCOMPARE(pane->selStart(), 3);
         QCOMPARE(pane->selLength(), 2);
+    }
+
+    // The entries a text holds, as the slots find them: the delimiters after
+    // the first. A kept file is counted before it is in the pane; the count
+    // must be the one the pane's own search gives.
+    void countsEntriesInATextAsInThePane_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("start-up") << "-^&-^\r\n" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("one") << "-^&-^\r\na\r\n-^&-^\r\n" << 1;
+        QTest::newRow("two") << "-^&-^\r\nb\r\n-^&-^\r\na\r\n-^&-^\r\n" << 2;
+        QTest::newRow("capped") << QString("-^&-^\r\nx\r\n").repeated(30) + "-^&-^\r\n" << 11;
+        QTest::newRow("overlapping delimiters") << "-^&-^&-^\r\n" << 1;
+    }
+    void countsEntriesInATextAsInThePane()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, entries);
+        QCOMPARE(history::countEntries(text, 11), entries);
+        pane->setText(text);
+        QCOMPARE(history::countEntries(*pane, 11), entries);
     }
 };
 

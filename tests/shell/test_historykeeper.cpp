@@ -148,26 +148,6 @@ private slots:
     {
         QCOMPARE(keeper->load().status, HistoryKeeper::LoadStatus::Missing);
     }
-
-    // The count the slots are restored with: delimiters after the first, as
-    // the slots' own search finds them.
-    void countsEntriesAsTheSlotsFindThem_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("entries");
-        QTest::newRow("start-up") << "-^&-^\r\n" << 0;
-        QTest::newRow("empty") << "" << 0;
-        QTest::newRow("one") << "-^&-^\r\na\r\n-^&-^\r\n" << 1;
-        QTest::newRow("two") << "-^&-^\r\nb\r\n-^&-^\r\na\r\n-^&-^\r\n" << 2;
-        QTest::newRow("capped") << QString("-^&-^\r\nx\r\n").repeated(30) + "-^&-^\r\n" << 11;
-        QTest::newRow("overlapping delimiters") << "-^&-^&-^\r\n" << 1;
-    }
-    void countsEntriesAsTheSlotsFindThem()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, entries);
-        QCOMPARE(HistoryKeeper::countEntries(text, 11), entries);
-    }
 };
 
 QTEST_GUILESS_MAIN(HistoryKeeperTest)

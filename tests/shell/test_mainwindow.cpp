@@ -100,11 +100,23 @@ private:
             list << menu->actions().at(k)->text();
         return list;
     }
-    // Runs the start-up tick with `settings` in the settings folder (none: null).
+    // A new window, as at a new start: it reads the settings folder as it
+    // is now.
+    void restartWindow()
+    {
+        form.reset();
+        form = std::make_unique<MainWindow>(*desktop);
+        form->endApplication = [this] { ++ended; };
+        form->show();
+    }
+    // Runs the start-up tick with `settings` in the settings folder (none:
+    // null), which the window read when it started.
     void runFirstTick(const QByteArray* settings)
     {
-        if (settings)
+        if (settings) {
             QVERIFY(writeFile(settingsfile::defaultPath(), *settings));
+            restartWindow();
+        }
         timer("startupTimer")->stop();
         emit timer("startupTimer")->timeout({});
     }
@@ -138,10 +150,8 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir::setCurrent(dir->path()));
         desktop = std::make_unique<ScriptedDesktop>();
-        form = std::make_unique<MainWindow>(*desktop);
         ended = 0;
-        form->endApplication = [this] { ++ended; };
-        form->show();
+        restartWindow();
     }
     void cleanup()
     {
@@ -282,6 +292,7 @@ private slots:
     void unreadableSettingsAreReportedOnceAndDefaultsHold()
     {
         QVERIFY(QDir().mkdir(settingsfile::defaultPath()));
+        restartWindow();
         ErrorReports boxes;
         runFirstTick(nullptr);
         QCOMPARE(boxes.shown.size(), 1);

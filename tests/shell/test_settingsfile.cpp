@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "controls/apperror.h"
+#include "shell/settings.h"
 #include "shell/settingsfile.h"
 #include "support/testfiles.h"
 
@@ -185,6 +186,69 @@ private slots:
         QCOMPARE(settingsfile::load(dir.filePath("Snipperhold.ini")).status, settingsfile::LoadStatus::Missing);
         QVERIFY(QDir(dir.path()).mkdir("Snipperhold.ini"));
         QCOMPARE(settingsfile::load(dir.filePath("Snipperhold.ini")).status, settingsfile::LoadStatus::Unreadable);
+    }
+
+    // The settings as the window holds them: the file's values once read,
+    // the defaults when there is no file or it cannot be read, and the file
+    // written back in the same bytes.
+    void settingsHoldTheFileOrTheDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // "dir": a folder in its place; empty: no file
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("minimize");
+        QTest::addColumn<bool>("keepHistory");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<int>("changes");
+        using S = settingsfile::LoadStatus;
+        QTest::newRow("no file: defaults") << QByteArray() << int(S::Missing) << true << false << false << 0;
+        QTest::newRow("a folder: defaults") << QByteArray("dir") << int(S::Unreadable) << true << false << false << 0;
+        QTest::newRow("all on") << QByteArray("Minimize=true\r\nKeepHistory=true\r\nPasteAfterChoosing=true\r\n")
+                                << int(S::Loaded) << true << true << true << 1;
+        QTest::newRow("empty line: minimize off") << QByteArray("\r\n") << int(S::Loaded) << false << false << false << 1;
+    }
+    void settingsHoldTheFileOrTheDefaults()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        QFETCH(bool, minimize);
+        QFETCH(bool, keepHistory);
+        QFETCH(bool, paste);
+        QFETCH(int, changes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Snipperhold.ini");
+        if (bytes == "dir")
+            QVERIFY(QDir().mkdir(path));
+        else if (!bytes.isEmpty())
+            QVERIFY(writeFile(path, bytes));
+        Settings settings(path);
+        QSignalSpy changed(&settings, &Settings::changed);
+        QCOMPARE(int(settings.load()), status);
+        QCOMPARE(int(settings.status()), status);
+        QCOMPARE(changed.size(), changes);
+        QCOMPARE(settings.minimizeOnStart(), minimize);
+        QCOMPARE(settings.keepHistory(), keepHistory);
+        QCOMPARE(settings.pasteAfterChoosing(), paste);
+        if (bytes == "dir") {
+            QVERIFY_THROWS_EXCEPTION(AppError, settings.save());
+            return;
+        }
+        settings.save();
+        QCOMPARE(readFile(path), settingsfile::serialize(minimize, keepHistory, paste));
+    }
+
+    void settingsTellEachChangeOnce()
+    {
+        QTemporaryDir dir;
+        Settings settings(dir.filePath("Snipperhold.ini"));
+        QSignalSpy changed(&settings, &Settings::changed);
+        settings.setMinimizeOnStart(true); // already so
+        settings.setKeepHistory(false);
+        QCOMPARE(changed.size(), 0);
+        settings.setPasteAfterChoosing(true);
+        settings.setMinimizeOnStart(false);
+        QCOMPARE(changed.size(), 2);
+        settings.save();
+        QCOMPARE(readFile(dir.filePath("Snipperhold.ini")), QByteArray("Minimize=false\r\nPasteAfterChoosing=true\r\n"));
     }
 };
 

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+
+#include "history/slotitems.h"
+
+class HistoryPopup;
+class QAction;
+class QMainWindow;
+class QMenu;
+
+// The main window's menus and their actions, with their captions, keys and
+// object names (the tests find actions by name): the history popup, the
+// menu bar's four menus and the history pane's context menu. All are
+// children of the window; the window connects them to what they do.
+class WindowMenus {
+public:
+    explicit WindowMenus(QMainWindow& window);
+
+    // The popup at the cursor and on the tray icon.
+    struct Popup {
+        HistoryPopup* menu = nullptr;
+        std::array<QAction*, SlotItems::count> entries{};
+        QAction* clear = nullptr;
+        QAction* increment = nullptr;
+        QAction* indent = nullptr;
+        QAction* closeMenu = nullptr;
+        QAction* minimize = nullptr;
+        QAction* restore = nullptr;
+        QAction* exit = nullptr;
+    };
+    // ファイル(&F).
+    struct File {
+        QAction* clear = nullptr;
+        QAction* saveAs = nullptr;
+        QAction* close = nullptr;
+    };
+    // 特別(&S).
+    struct Special {
+        QAction* showIncrement = nullptr;
+        QAction* showIndent = nullptr;
+        QAction* minimizeOnStart = nullptr;
+        QAction* keepHistory = nullptr;
+        QAction* pasteAfterChoosing = nullptr;
+    };
+    // サイズ(&I).
+    struct Size {
+        QMenu* menu = nullptr;
+        QAction* sendToTray = nullptr;
+    };
+    // The history pane's context menu; 検索 works by its key while the menu
+    // is closed too.
+    struct Pane {
+        QMenu* menu = nullptr;
+        QAction* undo = nullptr;
+        QAction* redo = nullptr;
+        QAction* cut = nullptr;
+        QAction* copy = nullptr;
+        QAction* paste = nullptr;
+        QAction* selectAll = nullptr;
+        QAction* find = nullptr;
+    };
+
+    Popup popup;
+    File file;
+    // 選択(&C): the ten entries, as in the popup.
+    std::array<QAction*, SlotItems::count> selectEntries{};
+    Special special;
+    Size size;
+    Pane pane;
+
+private:
+    void buildPopup(QMainWindow& window);
+    void buildMenuBar(QMainWindow& window);
+    void buildPaneMenu(QMainWindow& window);
+};
