@@ -2,7 +2,7 @@
 
 #include <QTimerEvent>
 
-Q_LOGGING_CATEGORY(lcEventLoop, "snipperhold.eventloop", QtInfoMsg)
+#include "logging.h"
 
 namespace {
 constexpr int tickMs = 10;

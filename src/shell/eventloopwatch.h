@@ -1,10 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QLoggingCategory>
 #include <QObject>
-
-Q_DECLARE_LOGGING_CATEGORY(lcEventLoop)
 
 // Measures how long the event loop goes without turning, for diagnosis: with
 // the "snipperhold.eventloop" category's debug output on, a short timer

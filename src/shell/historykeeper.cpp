@@ -3,16 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTimer>
 
 #include "controls/apperror.h"
-#include "history/entryaddressing.h"
+#include "logging.h"
 #include "textfile.h"
-
-Q_LOGGING_CATEGORY(lcKeeper, "snipperhold.keeper", QtInfoMsg)
 
 HistoryKeeper::HistoryKeeper(QString path, std::function<QString()> readText,
                              std::function<QString(QString)> finishText, QObject* parent)
