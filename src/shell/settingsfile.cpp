@@ -122,16 +122,6 @@ LoadResult load(const QString& path)
     return {LoadStatus::Loaded, minimize.value_or(false), keepHistory.value_or(false), pasteAfterChoosing.value_or(false)};
 }
 
-void save(bool minimize, const QString& path)
-{
-    textfile::writeWhole(path, serialize(minimize));
-}
-
-void save(bool minimize, bool keepHistory, const QString& path)
-{
-    textfile::writeWhole(path, serialize(minimize, keepHistory));
-}
-
 void save(bool minimize, bool keepHistory, bool pasteAfterChoosing, const QString& path)
 {
     textfile::writeWhole(path, serialize(minimize, keepHistory, pasteAfterChoosing));

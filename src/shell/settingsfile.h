@@ -41,8 +41,6 @@ struct LoadResult {
 LoadResult load(const QString& path = defaultPath());
 
 // Writes the file whole or not at all; throws AppError when it cannot.
-void save(bool minimize, const QString& path = defaultPath());
-void save(bool minimize, bool keepHistory, const QString& path = defaultPath());
-void save(bool minimize, bool keepHistory, bool pasteAfterChoosing, const QString& path = defaultPath());
+void save(bool minimize, bool keepHistory, bool pasteAfterChoosing, const QString& path);
 
 } // namespace settingsfile

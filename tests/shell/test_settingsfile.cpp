@@ -48,11 +48,11 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("Snipperhold.ini");
-        settingsfile::save(true, path);
+        settingsfile::save(true, false, false, path);
         QCOMPARE(readFile(path), QByteArray("Minimize=true\r\n"));
-        settingsfile::save(false, path);
+        settingsfile::save(false, false, false, path);
         QCOMPARE(readFile(path), QByteArray("Minimize=false\r\n"));
-        QVERIFY_THROWS_EXCEPTION(AppError, settingsfile::save(true, dir.filePath("missing/Snipperhold.ini")));
+        QVERIFY_THROWS_EXCEPTION(AppError, settingsfile::save(true, false, false, dir.filePath("missing/Snipperhold.ini")));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Snipperhold.ini"});
     }
 
