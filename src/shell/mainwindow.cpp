@@ -10,7 +10,6 @@
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
@@ -43,6 +42,7 @@
 #include "historypopup.h"
 #include "hotkeygesture.h"
 #include "logging.h"
+#include "popupopener.h"
 #include "settings.h"
 #include "slotactions.h"
 #include "textfile.h"
@@ -84,6 +84,7 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     buildPane();
     m_menus = std::make_unique<WindowMenus>(*this);
     m_presence = new WindowPresence(*this, m_desktop, *m_menus);
+    m_popupOpener = new PopupOpener(*this, m_desktop, *m_menus->popup.menu);
 
     m_startupTimer = new QTimer(this);
     m_startupTimer->setObjectName(QStringLiteral("startupTimer"));
@@ -217,7 +218,8 @@ void MainWindow::connectHandlers()
 
     on(m_clipboardNotifier, &ClipboardNotifier::changed, [this] { m_capture->clipChange(); });
     on(m_startupTimer, &QTimer::timeout, [this] { applySettings(); });
-    connect(m_hotkeyGesture, &HotkeyGesture::triggered, this, [this] { guarded([this] { openHotkeyPopup(); }); });
+    connect(m_hotkeyGesture, &HotkeyGesture::triggered, this,
+            [this] { guarded([this] { m_popupOpener->openForGesture(); }); });
     connect(m_settings, &Settings::changed, this, [this] { showSettings(); });
 
     for (int k = 0; k < SlotItems::count; ++k) {
@@ -227,11 +229,14 @@ void MainWindow::connectHandlers()
     onPopupItem(menus.popup.clear, [this] { clearHistory(); });
     onPopupItem(menus.popup.increment, [this] { showIncrementWindow(); });
     onPopupItem(menus.popup.indent, [this] { showIndentWindow(); });
-    onPopupItem(menus.popup.closeMenu, [this] { closePopup(); });
+    onPopupItem(menus.popup.closeMenu, [this] { m_popupOpener->closePopup(); });
     onPopupItem(menus.popup.minimize, [this] { m_presence->sendToTray(); });
     onPopupItem(menus.popup.restore, [this] { m_presence->restoreFromTray(); });
     onPopupItem(menus.popup.exit, [this] { exitProgram(); });
-    on(menus.popup.menu, &QMenu::aboutToShow, [this] { preparePopup(); });
+    on(menus.popup.menu, &QMenu::aboutToShow, [this] {
+        m_popupOpener->prepare();
+        m_presence->updateWindowItems();
+    });
 
     on(menus.file.clear, &QAction::triggered, [this] { clearHistory(); });
     on(menus.file.saveAs, &QAction::triggered, [this] { saveHistoryAs(); });
@@ -258,8 +263,8 @@ void MainWindow::connectHandlers()
     });
 
     on(m_trayIcon, &TrayIcon::doubleClicked, [this] { m_presence->restoreFromTray(); });
-    on(m_trayIcon, &TrayIcon::rightPressed, [this] { openTrayPopup(); });
-    on(m_trayIcon, &TrayIcon::leftPressed, [this] { takeForeground(); });
+    on(m_trayIcon, &TrayIcon::rightPressed, [this] { m_popupOpener->openFromTray(); });
+    on(m_trayIcon, &TrayIcon::leftPressed, [this] { m_popupOpener->takeForeground(); });
     // A panel that cannot report a double click sends one Activate per left
     // click: it restores the window, or brings it forward when shown.
     on(m_trayIcon, &TrayIcon::activated, [this] { bringToFront(); });
@@ -348,11 +353,12 @@ void MainWindow::recall(int k, RecallFrom from)
     const bool copied = history::selectEntry(*m_pane, k);
     if (copied)
         m_pane->copyToClipboard();
-    m_desktop.foreground().activate(m_previousForeground);
+    m_popupOpener->giveFocusBack();
     // Only where the gesture noted the window the user was typing in.
-    if (copied && m_settings->pasteAfterChoosing() && from == RecallFrom::Popup && m_popupFromGesture
-        && m_previousForeground != 0 && !isOwnWindow(m_previousForeground))
-        m_paster->pasteInto(m_previousForeground);
+    const WindowHandle target = m_popupOpener->previousWindow();
+    if (copied && m_settings->pasteAfterChoosing() && from == RecallFrom::Popup
+        && m_popupOpener->openedByGesture() && target != 0 && !isOwnWindow(target))
+        m_paster->pasteInto(target);
 }
 
 bool MainWindow::isOwnWindow(WindowHandle window)
@@ -379,7 +385,7 @@ void MainWindow::clearHistory()
     m_keeper->writeSoon();
     // Test contract: "cleared".
     qCDebug(lcShell) << "cleared";
-    m_desktop.foreground().activate(m_previousForeground);
+    m_popupOpener->giveFocusBack();
 }
 
 void MainWindow::undoEdit()
@@ -472,78 +478,6 @@ void MainWindow::saveHistoryAs()
     textfile::writeWhole(path, HistoryKeeper::fileBytes(m_pane->text()));
     // Test contract: "saved".
     qCDebug(lcShell) << "saved" << path;
-}
-
-// ---- Hotkey popup and the foreground ----------------------------------------
-
-void MainWindow::openHotkeyPopup()
-{
-    // A gesture made while the popup is open leaves it as it is.
-    if (m_menus->popup.menu->isVisible()) {
-        qCDebug(lcShell) << "gesture while the popup is open: ignored";
-        return;
-    }
-    m_previousForeground = m_desktop.foreground().current();
-    m_popupFromGesture = true;
-    takeForeground();
-    // Test contract: "hotkey popup at".
-    qCDebug(lcShell) << "hotkey popup at" << QCursor::pos() << "previous window" << m_previousForeground;
-    runPopup();
-}
-
-void MainWindow::openTrayPopup()
-{
-    // The focus goes back to the window the user left for the icon, not to
-    // that of some earlier gesture.
-    m_previousForeground = m_desktop.foreground().current();
-    m_popupFromGesture = false;
-    takeForeground();
-    // Test contract: "tray popup".
-    qCDebug(lcShell) << "tray popup at" << QCursor::pos();
-    runPopup();
-}
-
-void MainWindow::runPopup()
-{
-    m_runningPopup = true;
-    QAction* chosen = m_menus->popup.menu->exec(QCursor::pos());
-    m_runningPopup = false;
-    // Closed with Esc or by a click elsewhere: the main window took the
-    // foreground for the popup, and the keys the user types next belong to
-    // the window they came from, not to the history pane.
-    if (!chosen) {
-        // Test contract: "popup closed without a choice".
-        qCDebug(lcShell) << "popup closed without a choice: focus back to" << m_previousForeground;
-        m_desktop.foreground().activate(m_previousForeground);
-    }
-}
-
-void MainWindow::preparePopup()
-{
-    // A panel that draws the icon's menu itself opens it without the program:
-    // the window in front then is the one the user came from.
-    if (!m_runningPopup) {
-        m_previousForeground = m_desktop.foreground().current();
-        m_popupFromGesture = false;
-    }
-    m_presence->updateWindowItems();
-}
-
-void MainWindow::takeForeground()
-{
-    // A window in the tray cannot take the focus; the popup then takes the
-    // keyboard by its own grab.
-    if (!isVisible())
-        return;
-    raise();
-    activateWindow();
-    m_desktop.foreground().activate(m_desktop.handleOf(this));
-}
-
-void MainWindow::closePopup()
-{
-    m_desktop.keyInjector().tapEscape();
-    m_desktop.foreground().activate(m_previousForeground);
 }
 
 // ---- Window and settings ---------------------------------------------------

@@ -19,6 +19,7 @@ class IncrementWindow;
 class IndentWindow;
 class OwnWritesClipboard;
 class PlainTextPane;
+class PopupOpener;
 class QFileDialog;
 class QPlainTextEdit;
 class QTimer;
@@ -33,9 +34,10 @@ class WindowPresence;
 // The main window: the history pane filling the client area, with the find
 // bar below it. It wires the menus (WindowMenus) to what they do: recalling
 // an entry, Clear, saving, the tool windows and the settings (Settings);
-// opens the history popup for the Ctrl-then-Shift gesture and the tray icon,
-// and hands the focus back afterwards. Whether it is shown or in the tray is
-// WindowPresence's; the capture of every clipboard change, HistoryCapture's.
+// the history popup is opened for the gesture and the tray icon by
+// PopupOpener, which hands the focus back afterwards. Whether the window is
+// shown or in the tray is WindowPresence's; the capture of every clipboard
+// change, HistoryCapture's.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -99,15 +101,6 @@ private:
     void redoEdit();
     void showSlotsOfPane();
     void saveHistoryAs();
-    // The hotkey popup and the foreground.
-    void openHotkeyPopup();
-    void openTrayPopup();
-    // Runs the popup at the cursor until it closes.
-    void runPopup();
-    // Before the popup shows, whoever opened it.
-    void preparePopup();
-    void takeForeground();
-    void closePopup();
     // The settings the menus toggle.
     void toggleKeepHistory();
     void togglePasteAfterChoosing();
@@ -135,6 +128,7 @@ private:
 
     Settings* m_settings = nullptr;
     WindowPresence* m_presence = nullptr;
+    PopupOpener* m_popupOpener = nullptr;
     HistoryCapture* m_capture = nullptr;
     QPlainTextEdit* m_historyPane = nullptr;
     FindBar* m_findBar = nullptr;
@@ -151,12 +145,4 @@ private:
     bool m_keptHistoryUnreadable = false;
     bool m_closing = false;
     bool m_endingOnRequest = false;
-    // The program's own exec() of the popup is running.
-    bool m_runningPopup = false;
-    // The popup was last opened by the gesture (not from the tray icon).
-    bool m_popupFromGesture = false;
-    // The window in front when the popup last opened (by the gesture, or on
-    // the tray icon); the focus goes back to it after a recall, a Clear,
-    // "メニューを閉じる(&E)" or closing the popup without a choice.
-    WindowHandle m_previousForeground = 0;
 };

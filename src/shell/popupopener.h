@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+
+#include "platform/foreground.h"
+
+class Desktop;
+class QMainWindow;
+class QMenu;
+
+// Opens the history popup at the cursor, for the Ctrl-then-Shift gesture and
+// for the tray icon, and keeps the window the user came from: a recall, a
+// Clear, "メニューを閉じる" and closing the popup without a choice hand the
+// focus back to it.
+class PopupOpener : public QObject {
+    Q_OBJECT
+public:
+    PopupOpener(QMainWindow& window, Desktop& desktop, QMenu& popup);
+
+    // Each runs the popup until it closes.
+    void openForGesture();
+    void openFromTray();
+    // Right before the popup shows, whoever opened it: a panel that draws
+    // the icon's menu itself opens it without the program.
+    void prepare();
+    // The main window takes the foreground, when shown, so that the popup
+    // has the keyboard.
+    void takeForeground();
+    // "メニューを閉じる(&E)".
+    void closePopup();
+    // The keyboard back to the window the user came from.
+    void giveFocusBack();
+
+    // The window in front when the popup last opened.
+    WindowHandle previousWindow() const { return m_previousWindow; }
+    // The popup was last opened by the gesture (not from the tray icon).
+    bool openedByGesture() const { return m_openedByGesture; }
+
+private:
+    void run();
+
+    QMainWindow& m_window;
+    Desktop& m_desktop;
+    QMenu& m_popup;
+    WindowHandle m_previousWindow = 0;
+    bool m_openedByGesture = false;
+    // The program's own exec() of the popup is running.
+    bool m_running = false;
+};
