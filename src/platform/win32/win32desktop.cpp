@@ -64,12 +64,6 @@ KeyInjector& Win32Desktop::keyInjector()
     return *m_keyInjector;
 }
 
-WindowHandle Win32Desktop::handleOf(QWidget* window)
-{
-    // Qt's winId of a top-level window on Windows is its HWND.
-    return window ? WindowHandle(window->window()->winId()) : 0;
-}
-
 void Win32Desktop::hideFromTaskbar(QWidget* window)
 {
     if (window)
