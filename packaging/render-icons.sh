@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders the program's icon (packaging/snipperhold.svg) as the PNG sizes that
 # the hicolor theme gets, into a folder (default: packaging/icons, the copies
-# kept in the repository). Run it after editing the SVG; the packaging_icons
-# test tells when the kept PNGs no longer match the SVG.
+# kept in the repository; the program's tray icon is built from them too, see
+# src/platform/CMakeLists.txt). Run it after editing the SVG; the
+# packaging_icons test tells when the kept PNGs no longer match the SVG.
 # Usage: render-icons.sh [OUTPUT_DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"

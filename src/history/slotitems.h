@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// The ten history slotItems as menu items: slot k + 1 shows entry index k in the
-// popup (`id0`..`id9`) and in the main menu's select menu (`m0`..`m9`).
+// The menu items that show the history: ten slots in the popup and ten in the
+// main menu's select menu. Slot k (0 to 9, the one numbered k + 1 on screen)
+// shows entry index k, the newest entry being index 0.
 class SlotItems {
 public:
     enum class Menu { Popup, Main };

@@ -18,8 +18,10 @@ public:
     virtual KeyWatcher& keyWatcher() = 0;
     virtual Foreground& foreground() = 0;
     virtual KeyInjector& keyInjector() = 0;
-    // The window's handle as Foreground knows it.
-    virtual WindowHandle handleOf(QWidget* window) = 0;
+    // The handle of the top-level window `window` is in, as Foreground knows
+    // it; 0 for no window. Every system's desktop takes Qt's native window;
+    // virtual for desktops that script the windows (the tests').
+    virtual WindowHandle handleOf(QWidget* window);
     // Keeps the top-level window out of the taskbar and task switcher. Call it
     // before the window is first shown; it holds for the window's life.
     virtual void hideFromTaskbar(QWidget* window) = 0;

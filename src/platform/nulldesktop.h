@@ -10,7 +10,6 @@ public:
     KeyWatcher& keyWatcher() override { return m_keys; }
     Foreground& foreground() override { return m_foreground; }
     KeyInjector& keyInjector() override { return m_injector; }
-    WindowHandle handleOf(QWidget* window) override;
     void hideFromTaskbar(QWidget*) override {}
 
 private:

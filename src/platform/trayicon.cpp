@@ -6,8 +6,6 @@
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -54,27 +52,11 @@ TrayIcon::Protocol askSessionBus()
     return TrayIcon::Protocol::Embedded;
 }
 
-// The program's icon: a clipboard with a written sheet, 32 x 32.
+// The program's icon, a clipboard holding a written sheet: the resource's
+// 32 x 32 rendering of packaging/snipperhold.svg.
 QIcon programIcon()
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x5a, 0x3a, 0x1e), 1.5));
-    p.setBrush(QColor(0xb0, 0x7a, 0x45));
-    p.drawRoundedRect(QRectF(4.5, 3.5, 23, 27), 3, 3);           // board
-    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(7.5, 7.5, 17, 20));                         // sheet
-    p.setPen(QPen(QColor(0x30, 0x60, 0xb0), 1.5));
-    for (int y = 12; y <= 24; y += 4)
-        p.drawLine(QPointF(10, y), QPointF(22, y));               // lines of text
-    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
-    p.setBrush(QColor(0xc8, 0xc8, 0xc8));
-    p.drawRoundedRect(QRectF(11.5, 1.5, 9, 5), 1.5, 1.5);         // clip
-    p.end();
-    return QIcon(pixmap);
+    return QIcon(QStringLiteral(":/trayicon/snipperhold-32.png"));
 }
 
 // Restores a flag when the scope ends, however it ends.

@@ -54,7 +54,7 @@ FindBar::FindBar(QPlainTextEdit* pane, QWidget* parent) : QWidget(parent), m_pan
 
     connect(m_nextButton, &QPushButton::clicked, this, [this] { findNext(); });
     connect(m_previousButton, &QPushButton::clicked, this, [this] { findPrevious(); });
-    connect(m_closeButton, &QToolButton::clicked, this, [this] { close(); });
+    connect(m_closeButton, &QToolButton::clicked, this, [this] { closeBar(); });
     connect(m_field, &QLineEdit::textEdited, m_note, &QLabel::clear);
     m_field->installEventFilter(this);
     hide();
@@ -77,7 +77,7 @@ void FindBar::open()
     m_field->selectAll();
 }
 
-void FindBar::close()
+void FindBar::closeBar()
 {
     if (!isHidden())
         m_pane->setPalette(m_panePalette);
@@ -176,7 +176,7 @@ void FindBar::keyPressEvent(QKeyEvent* event)
         step(event->modifiers() & Qt::ShiftModifier);
         return;
     case Qt::Key_Escape:
-        close();
+        closeBar();
         return;
     default:
         QWidget::keyPressEvent(event);

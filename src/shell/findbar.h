@@ -24,7 +24,7 @@ public:
     // Shows the bar with the field focused and its text selected.
     void open();
     // Hides the bar and gives the focus back to the pane.
-    void close();
+    void closeBar();
 
     // One step; false when nothing matches.
     bool findNext();

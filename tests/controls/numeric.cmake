@@ -4,9 +4,8 @@ snipperhold_add_test(test_intconvert WITHOUT_GUI
   LIBS snip_controls)
 
 snipperhold_add_test(test_numberedit
-  SOURCES test_numberedit.cpp ${PROJECT_SOURCE_DIR}/tests/support/fakeclipboard.h
+  SOURCES test_numberedit.cpp
   LIBS snip_controls)
-target_include_directories(test_numberedit PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 
 snipperhold_add_test(test_anchors
   SOURCES test_anchors.cpp

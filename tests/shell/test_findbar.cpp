@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "shell/findbar.h"
+#include "support/findchild.h"
 
 class FindBarTest : public QObject {
     Q_OBJECT
@@ -18,7 +19,7 @@ private:
     QPlainTextEdit* pane = nullptr;
     FindBar* bar = nullptr;
 
-    QLineEdit* field() { return bar->findChild<QLineEdit*>(QStringLiteral("findField")); }
+    QLineEdit* field() { return child<QLineEdit>(bar, QStringLiteral("findField")); }
     void placeCursor(int position)
     {
         QTextCursor cursor(pane->document());

@@ -9,6 +9,7 @@
 
 #include "shell/historykeeper.h"
 #include "shell/textfile.h"
+#include "support/findchild.h"
 #include "support/testfiles.h"
 
 using testfiles::readFile;
@@ -22,7 +23,7 @@ private:
     QString path;
     std::unique_ptr<HistoryKeeper> keeper;
 
-    QTimer* quietTimer() { return keeper->findChild<QTimer*>(QStringLiteral("keeperQuiet")); }
+    QTimer* quietTimer() { return child<QTimer>(keeper.get(), QStringLiteral("keeperQuiet")); }
     // Everything in the kept file's folder: the file, never a temporary one.
     QStringList folderEntries() { return QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden); }
 

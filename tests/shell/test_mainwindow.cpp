@@ -1,5 +1,7 @@
 // The main window through its menus and handlers, on the offscreen platform
 // with a scripted desktop.
+#include <source_location>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -27,6 +29,7 @@
 #include "tools/increment/incrementwindow.h"
 #include "tools/indent/indentwindow.h"
 #include "support/errorreports.h"
+#include "support/findchild.h"
 #include "support/scripteddesktop.h"
 #include "support/testfiles.h"
 #include "support/windowactions.h"
@@ -54,12 +57,9 @@ private:
     {
         return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     }
-    QMenu* menu(const char* name)
+    QMenu* menu(const char* name, std::source_location where = std::source_location::current())
     {
-        auto* found = form->findChild<QMenu*>(QLatin1String(name));
-        if (!found)
-            qFatal("no menu named %s", name);
-        return found;
+        return child<QMenu>(form.get(), QLatin1String(name), where);
     }
     QTimer* timer(const char* name) { return form->findChild<QTimer*>(QLatin1String(name)); }
     HotkeyGesture* gesture() { return form->findChild<HotkeyGesture*>(); }

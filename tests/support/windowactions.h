@@ -1,18 +1,20 @@
 #pragma once
 
+#include <source_location>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QString>
 #include <QtTest>
 
+#include "support/findchild.h"
+
 // A window's actions found by their object names, as a user finds them by
-// their captions.
-inline QAction* actionNamed(QObject* window, const QString& name)
+// their captions. A missing action fails the test at the caller's line.
+inline QAction* actionNamed(QObject* window, const QString& name,
+                            std::source_location where = std::source_location::current())
 {
-    auto* action = window->findChild<QAction*>(name);
-    if (!action)
-        qFatal("no action named %s", qPrintable(name));
-    return action;
+    return child<QAction>(window, name, where);
 }
 
 // Chooses the action as a user does. A history popup item's handler runs

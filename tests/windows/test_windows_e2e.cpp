@@ -170,12 +170,12 @@ private slots:
     void win32PlatformLayer()
     {
         QByteArray output;
-        const bool passed = wine->wine({buildFile("platform_win32.exe"), "-platform", "windows"}, 180000, &output);
+        const bool passed = wine->wine({buildFile("test_platform_win32.exe"), "-platform", "windows"}, 180000, &output);
         QVERIFY2(passed, output.constData());
         const QList<QByteArray> lines = output.split('\n');
         for (const QByteArray& line : lines)
             if (line.startsWith("Totals:"))
-                qInfo("platform_win32: %s", line.trimmed().constData());
+                qInfo("test_platform_win32: %s", line.trimmed().constData());
     }
 
     void startsInTheTrayAndCapturesACopy()

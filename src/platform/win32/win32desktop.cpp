@@ -1,8 +1,6 @@
 #include "win32desktop.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QTranslator>
 #include <QWidget>
 
 #include "platform/nulldesktop.h"
@@ -11,22 +9,6 @@
 #include "win32keyinjector.h"
 #include "win32keywatcher.h"
 #include "win32taskbarhider.h"
-
-namespace {
-
-// Qt's own texts (the buttons of message boxes and of the save dialog) in
-// Japanese, like the program's: the installer puts Qt's translation beside
-// the program.
-void loadQtTranslation()
-{
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_ja"), QCoreApplication::applicationDirPath() + QStringLiteral("/translations")))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
-}
-
-} // namespace
 
 std::unique_ptr<Win32Desktop> Win32Desktop::open()
 {
@@ -64,12 +46,6 @@ KeyInjector& Win32Desktop::keyInjector()
     return *m_keyInjector;
 }
 
-WindowHandle Win32Desktop::handleOf(QWidget* window)
-{
-    // Qt's winId of a top-level window on Windows is its HWND.
-    return window ? WindowHandle(window->window()->winId()) : 0;
-}
-
 void Win32Desktop::hideFromTaskbar(QWidget* window)
 {
     if (window)
@@ -86,7 +62,6 @@ bool prepare(QString*)
 
 std::unique_ptr<Desktop> create()
 {
-    loadQtTranslation();
     if (isHeadlessPlatform(QGuiApplication::platformName()))
         return std::make_unique<NullDesktop>();
     if (std::unique_ptr<Win32Desktop> desktop = Win32Desktop::open())

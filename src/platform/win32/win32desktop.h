@@ -20,7 +20,6 @@ public:
     KeyWatcher& keyWatcher() override;
     Foreground& foreground() override;
     KeyInjector& keyInjector() override;
-    WindowHandle handleOf(QWidget* window) override;
     void hideFromTaskbar(QWidget* window) override;
     BackgroundClipboard* backgroundClipboard() override;
 

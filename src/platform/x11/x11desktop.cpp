@@ -75,13 +75,6 @@ KeyInjector& X11Desktop::keyInjector()
     return *m_keyInjector;
 }
 
-WindowHandle X11Desktop::handleOf(QWidget* window)
-{
-    // Qt's winId of a top-level window on xcb is its X window: the window the
-    // window manager names in _NET_ACTIVE_WINDOW and the one that gets the focus.
-    return window ? WindowHandle(window->window()->winId()) : 0;
-}
-
 void X11Desktop::hideFromTaskbar(QWidget* window)
 {
     if (window)

@@ -42,7 +42,7 @@ IncrementWindow::IncrementWindow(QWidget* owner, ClipboardAccess* clipboard)
     setObjectName(QStringLiteral("incrementWindow"));
     buildControls();
     placeControls();
-    setTabOrder();
+    orderTabStops();
 }
 
 IncrementWindow::~IncrementWindow() = default;
@@ -131,7 +131,7 @@ void IncrementWindow::placeControls()
     place(m_copyButton, {424, 301, 89, 25}, leftBottom);
 }
 
-void IncrementWindow::setTabOrder()
+void IncrementWindow::orderTabStops()
 {
     // Reading order: row by row from the top, each row from the left. The
     // radio buttons of a group follow each other, Qt stops on the chosen
@@ -146,7 +146,7 @@ void IncrementWindow::setTabOrder()
         order << step;
     order << m_countField << m_semicolonBox << m_generateButton << m_copyButton;
     for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void IncrementWindow::modeChanged(std::size_t column)

@@ -46,7 +46,7 @@ public slots:
 private:
     void buildControls();
     void placeControls();
-    void setTabOrder();
+    void orderTabStops();
     // Mode group `column` enables its step field when it chooses
     // "インクリメントする".
     void modeChanged(std::size_t column);

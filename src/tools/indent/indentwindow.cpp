@@ -64,7 +64,7 @@ IndentWindow::IndentWindow(QWidget* owner, ClipboardAccess* clipboard)
     move(344, 132);
     buildControls();
     placeControls();
-    setTabOrder();
+    orderTabStops();
 }
 
 IndentWindow::~IndentWindow() = default;
@@ -147,7 +147,7 @@ void IndentWindow::placeControls()
     place(m_indentButton, {88, 392, 113, 25}, leftBottom);
 }
 
-void IndentWindow::setTabOrder()
+void IndentWindow::orderTabStops()
 {
     // Reading order: row by row from the top, each row from the left.
     const QList<QWidget*> order{m_codeBox,
@@ -161,7 +161,7 @@ void IndentWindow::setTabOrder()
                                 m_copyButton,
                                 m_indentButton};
     for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void IndentWindow::showResult(const QString& result)

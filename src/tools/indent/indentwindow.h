@@ -50,7 +50,7 @@ public slots:
 private:
     void buildControls();
     void placeControls();
-    void setTabOrder();
+    void orderTabStops();
     // Puts a complete result into the code box, the current-line field left
     // on its last line.
     void showResult(const QString& result);

@@ -514,4 +514,4 @@ int main(int argc, char** argv)
     TestPlatformCommon test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "tst_platformcommon.moc"
+#include "test_platform_common.moc"

@@ -514,4 +514,4 @@ int main(int argc, char** argv)
     return result;
 }
 
-#include "tst_platformx11.moc"
+#include "test_platform_x11.moc"

@@ -220,4 +220,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPlatformWin32)
-#include "tst_platformwin32.moc"
+#include "test_platform_win32.moc"
