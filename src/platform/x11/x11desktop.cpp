@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/nulldesktop.h"
+#include "platform/wayland/waylandclipboard.h"
 #include "x11foreground.h"
 #include "x11keyinjector.h"
 #include "x11clipboardreader.h"
@@ -48,7 +49,9 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const QByteArray& displayName)
     desktop->m_foreground = std::make_unique<X11Foreground>(*x);
     desktop->m_keyInjector = std::make_unique<X11KeyInjector>(*x);
     desktop->m_taskbarHider = std::make_unique<X11TaskbarHider>(*x);
-    desktop->m_clipboardReader = X11ClipboardReader::create(displayName);
+    desktop->m_clipboardReader = WaylandClipboard::create();
+    if (!desktop->m_clipboardReader)
+        desktop->m_clipboardReader = X11ClipboardReader::create(displayName);
     desktop->m_x = std::move(x);
     return desktop;
 }

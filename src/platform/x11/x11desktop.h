@@ -9,10 +9,13 @@ class X11Foreground;
 class X11KeyInjector;
 class X11KeyWatcher;
 class X11TaskbarHider;
-class X11ClipboardReader;
+class BackgroundClipboard;
 
 // The X11 desktop. Foreground, key injection and taskbar hiding share one
 // connection; the key state reads its events on a connection of its own.
+// On a Wayland desktop (XWayland) the clipboard goes through the
+// compositor's data control when it offers one: only there are the copies of
+// Wayland windows seen at once.
 class X11Desktop : public Desktop {
 public:
     // Null when the display cannot be opened or lacks XInput 2.2 or XTest.
@@ -34,5 +37,5 @@ private:
     std::unique_ptr<X11Foreground> m_foreground;
     std::unique_ptr<X11KeyInjector> m_keyInjector;
     std::unique_ptr<X11TaskbarHider> m_taskbarHider;
-    std::unique_ptr<X11ClipboardReader> m_clipboardReader;
+    std::unique_ptr<BackgroundClipboard> m_clipboardReader;
 };
