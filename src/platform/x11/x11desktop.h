@@ -10,12 +10,14 @@ class X11KeyInjector;
 class X11KeyWatcher;
 class X11TaskbarHider;
 class BackgroundClipboard;
+class KwinModifierTaps;
 
 // The X11 desktop. Foreground, key injection and taskbar hiding share one
 // connection; the key state reads its events on a connection of its own.
 // On a Wayland desktop (XWayland) the clipboard goes through the
 // compositor's data control when it offers one: only there are the copies of
-// Wayland windows seen at once.
+// Wayland windows seen at once; and since the keys of Wayland windows cannot
+// be watched, the taps KWin reports are taken over D-Bus.
 class X11Desktop : public Desktop {
 public:
     // Null when the display cannot be opened or lacks XInput 2.2 or XTest.
@@ -28,6 +30,7 @@ public:
     WindowHandle handleOf(QWidget* window) override;
     void hideFromTaskbar(QWidget* window) override;
     BackgroundClipboard* backgroundClipboard() override;
+    ModifierTaps* modifierTaps() override;
 
 private:
     X11Desktop() = default;
@@ -38,4 +41,5 @@ private:
     std::unique_ptr<X11KeyInjector> m_keyInjector;
     std::unique_ptr<X11TaskbarHider> m_taskbarHider;
     std::unique_ptr<BackgroundClipboard> m_clipboardReader;
+    std::unique_ptr<KwinModifierTaps> m_kwinTaps;
 };
