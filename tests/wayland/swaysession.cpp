@@ -107,6 +107,7 @@ QProcessEnvironment SwaySession::environment() const
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), runtimeDir() + QStringLiteral("/config"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("USER"), m_uid >= 0 ? QLatin1String(sessionUser) : qEnvironmentVariable("USER"));
     if (!m_waylandSocket.isEmpty())
         env.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandSocket);
     if (!m_x11Display.isEmpty())
@@ -114,6 +115,9 @@ QProcessEnvironment SwaySession::environment() const
     if (!m_swaySocket.isEmpty())
         env.insert(QStringLiteral("SWAYSOCK"), m_swaySocket);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // No session bus: an address that leads nowhere keeps D-Bus clients from
+    // starting one of their own on the X display (dbus-launch --autolaunch).
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=%1/no-bus").arg(runtimeDir()));
     return env;
 }
 
@@ -206,11 +210,14 @@ bool SwaySession::waitUntil(const std::function<bool()>& ready, int timeoutMs)
     return true;
 }
 
-QProcess* SwaySession::launch(const QString& program, const QStringList& args)
+QProcess* SwaySession::launch(const QString& program, const QStringList& args, const QString& errorFile)
 {
     auto* process = new QProcess;
     runAsSessionUser(*process);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (errorFile.isEmpty())
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else
+        process->setStandardErrorFile(errorFile);
     process->start(program, args);
     m_launched.push_back(process);
     return process;

@@ -39,8 +39,9 @@ public:
     QProcessEnvironment environment() const;
 
     // Starts `program` as the session's user; it runs until the session ends
-    // unless the test ends it first. Standard error goes to the test's.
-    QProcess* launch(const QString& program, const QStringList& args);
+    // unless the test ends it first. Standard error goes to the test's, or
+    // to `errorFile`.
+    QProcess* launch(const QString& program, const QStringList& args, const QString& errorFile = {});
     // Runs a command as the session's user and waits for it; true when it
     // exited with 0. `input` goes to its standard input.
     bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr,
