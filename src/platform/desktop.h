@@ -10,6 +10,7 @@
 
 class BackgroundClipboard;
 class ModifierTaps;
+class PopupPresenter;
 class QWidget;
 
 // The OS-specific services of the desktop, one implementation per system.
@@ -30,6 +31,9 @@ public:
     // Lone Ctrl and Shift taps that the desktop reports by itself, where the
     // keys cannot be watched (Wayland); null where none are reported.
     virtual ModifierTaps* modifierTaps() { return nullptr; }
+    // Shows the popup menus where QMenu::exec cannot take the keyboard
+    // (Wayland); null where QMenu::exec does.
+    virtual PopupPresenter* popupPresenter() { return nullptr; }
 };
 
 namespace desktop {

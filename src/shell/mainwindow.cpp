@@ -40,6 +40,7 @@
 #include "findbar.h"
 #include "historykeeper.h"
 #include "chosenentrypaster.h"
+#include "platform/popuppresenter.h"
 #include "historypopup.h"
 #include "logging.h"
 #include "hotkeygesture.h"
@@ -606,7 +607,7 @@ void MainWindow::saveHistoryAs()
 void MainWindow::openHotkeyPopup()
 {
     // A gesture made while the popup is open leaves it as it is.
-    if (m_historyPopup->isVisible()) {
+    if (m_historyPopup->isVisible() || m_runningPopup) {
         qCDebug(lcShell) << "gesture while the popup is open: ignored";
         return;
     }
@@ -633,7 +634,8 @@ void MainWindow::openTrayPopup()
 void MainWindow::runPopup()
 {
     m_runningPopup = true;
-    QAction* chosen = m_historyPopup->exec(QCursor::pos());
+    PopupPresenter* presenter = m_desktop.popupPresenter(); // Wayland: an overlay
+    QAction* chosen = presenter ? presenter->exec(m_historyPopup, QCursor::pos()) : m_historyPopup->exec(QCursor::pos());
     m_runningPopup = false;
     // Closed with Esc or by a click elsewhere: the main window took the
     // foreground for the popup, and the keys the user types next belong to

@@ -62,19 +62,39 @@ private:
         }
     }
     int lineCount() { return int(log().size()) - 1; }
-    // Esc on XWayland, where the popup holds the keyboard.
-    void closePopup()
+    // Esc, once the overlay has the keyboard.
+    void closePopup(int openedFrom)
     {
+        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), openedFrom) >= 0,
+                 qPrintable(log().mid(openedFrom).join('\n')));
         const int from = lineCount();
-        QVERIFY(sway->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}));
-        QVERIFY2(waitForLog(QStringLiteral("popup closed"), from) >= 0, qPrintable(log().join('\n')));
+        QVERIFY(keys->type({QStringLiteral("esc")}));
+        QVERIFY2(waitForLog(QStringLiteral("popup closed without a choice"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForFocus(waylandWindow));
+    }
+    // The compositor gives the focus back by itself once the overlay goes.
+    bool waitForFocus(const QString& window)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (sway->focusedWindow() != window) {
+            if (timer.elapsed() > 5000)
+                return false;
+            QTest::qWait(50);
+        }
+        return true;
+    }
+    void tapGesture()
+    {
+        QVERIFY(keys->send({"press ctrl", "wait 80", "release ctrl", "wait 40", "press shift", "wait 80",
+                            "release shift"}));
     }
 
 private slots:
     void initTestCase()
     {
         QStringList missing = SwaySession::missingPrograms();
-        for (const char* program : {"trayer", "xdotool"})
+        for (const char* program : {"trayer", "grim"})
             if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
                 missing << QLatin1String(program);
         if (!missing.isEmpty())
@@ -144,7 +164,7 @@ private slots:
         QVERIFY(this->keys->send(keys));
         if (opens) {
             QVERIFY2(waitForLog(QStringLiteral("hotkey popup at"), from) >= 0, qPrintable(log().mid(from).join('\n')));
-            closePopup();
+            closePopup(from);
         } else {
             // The triggers' commands have come and gone by then.
             QCOMPARE(waitForLog(QStringLiteral("popup"), from, 1500), -1);
@@ -158,8 +178,42 @@ private slots:
         const int from = lineCount();
         QVERIFY(sway->run(QStringLiteral(SNIPPERHOLD_BINARY), {QStringLiteral("--popup")}));
         QVERIFY2(waitForLog(QStringLiteral("hotkey popup at"), from) >= 0, qPrintable(log().mid(from).join('\n')));
-        sway->screenshot(QDir::temp().filePath(QStringLiteral("snipperhold-sway-popup.png")));
-        closePopup();
+        QVERIFY(waitForLog(QStringLiteral("overlay shown"), from) >= 0);
+        closePopup(from);
+    }
+
+    // The popup over the Wayland window takes the keyboard: a digit chooses
+    // its entry, which is then on the clipboard for Wayland applications,
+    // and the focus is back in the Wayland window.
+    void choosingInTheOverlayRecalls_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("its digit") << QStringList{"1"};
+        QTest::newRow("arrows and Enter") << QStringList{"down", "down", "enter"};
+    }
+    void choosingInTheOverlayRecalls()
+    {
+        QFETCH(QStringList, keys);
+        for (const char* text : {"older entry", "newest entry"}) {
+            const int from = lineCount();
+            sway->launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QLatin1String(text)});
+            QVERIFY2(waitForLog(QStringLiteral("captured"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        }
+        QVERIFY(sway->focusWindow(waylandWindow));
+        const int from = lineCount();
+        tapGesture();
+        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        QTest::qWait(100);
+        sway->screenshot(QDir::temp().filePath(QStringLiteral("snipperhold-sway-overlay.png")));
+        // The Wayland window has lost the keyboard to the overlay.
+        QCOMPARE(sway->focusedWindow(), QString());
+        QVERIFY(this->keys->type(keys));
+        QVERIFY2(waitForLog(QStringLiteral("recall of entry 1"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForFocus(waylandWindow));
+        QByteArray pasted;
+        QTRY_VERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted)
+                    && pasted == "older entry");
     }
 
     void cleanupTestCase()

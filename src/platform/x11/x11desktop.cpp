@@ -5,6 +5,7 @@
 
 #include "platform/nulldesktop.h"
 #include "platform/wayland/kwinmodifiertaps.h"
+#include "platform/wayland/layershellpopup.h"
 #include "platform/wayland/modifiertriggersetup.h"
 #include "platform/wayland/waylandclipboard.h"
 #include "x11foreground.h"
@@ -54,8 +55,10 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const QByteArray& displayName)
     desktop->m_clipboardReader = WaylandClipboard::create();
     if (!desktop->m_clipboardReader)
         desktop->m_clipboardReader = X11ClipboardReader::create(displayName);
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         desktop->m_kwinTaps = KwinModifierTaps::publish();
+        desktop->m_layerShellPopup = LayerShellPopup::create();
+    }
     desktop->m_x = std::move(x);
     return desktop;
 }
@@ -70,6 +73,11 @@ BackgroundClipboard* X11Desktop::backgroundClipboard()
 ModifierTaps* X11Desktop::modifierTaps()
 {
     return m_kwinTaps.get();
+}
+
+PopupPresenter* X11Desktop::popupPresenter()
+{
+    return m_layerShellPopup.get();
 }
 
 KeyWatcher& X11Desktop::keyWatcher()

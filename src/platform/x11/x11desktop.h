@@ -11,13 +11,16 @@ class X11KeyWatcher;
 class X11TaskbarHider;
 class BackgroundClipboard;
 class KwinModifierTaps;
+class LayerShellPopup;
 
 // The X11 desktop. Foreground, key injection and taskbar hiding share one
 // connection; the key state reads its events on a connection of its own.
 // On a Wayland desktop (XWayland) the clipboard goes through the
 // compositor's data control when it offers one: only there are the copies of
 // Wayland windows seen at once; and since the keys of Wayland windows cannot
-// be watched, the taps KWin reports are taken over D-Bus.
+// be watched, the taps KWin reports are taken over D-Bus; the popup is a
+// layer-shell overlay where the compositor has one, since an X11 grab does
+// not take the keyboard from a Wayland window.
 class X11Desktop : public Desktop {
 public:
     // Null when the display cannot be opened or lacks XInput 2.2 or XTest.
@@ -31,6 +34,7 @@ public:
     void hideFromTaskbar(QWidget* window) override;
     BackgroundClipboard* backgroundClipboard() override;
     ModifierTaps* modifierTaps() override;
+    PopupPresenter* popupPresenter() override;
 
 private:
     X11Desktop() = default;
@@ -42,4 +46,5 @@ private:
     std::unique_ptr<X11TaskbarHider> m_taskbarHider;
     std::unique_ptr<BackgroundClipboard> m_clipboardReader;
     std::unique_ptr<KwinModifierTaps> m_kwinTaps;
+    std::unique_ptr<LayerShellPopup> m_layerShellPopup;
 };
