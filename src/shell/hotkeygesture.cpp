@@ -27,6 +27,7 @@ void HotkeyGesture::take(const KeyEvent& event)
 
 void HotkeyGesture::tap(KeyEvent::Key key, std::int64_t releasedAtMs)
 {
+    qCDebug(lcShell) << (key == KeyEvent::Key::Shift ? "shift" : "ctrl") << "tap released at" << releasedAtMs;
     if (m_taps.take(key, releasedAtMs))
         openNow();
 }

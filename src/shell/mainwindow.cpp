@@ -613,7 +613,8 @@ void MainWindow::openHotkeyPopup()
     }
     m_previousForeground = m_desktop.foreground().current();
     m_popupFromGesture = true;
-    takeForeground();
+    if (!m_desktop.popupPresenter()) // an overlay leaves the focus to the compositor
+        takeForeground();
     // Test contract: "hotkey popup at".
     qCDebug(lcShell) << "hotkey popup at" << QCursor::pos() << "previous window" << m_previousForeground;
     runPopup();
@@ -634,7 +635,8 @@ void MainWindow::openTrayPopup()
 void MainWindow::runPopup()
 {
     m_runningPopup = true;
-    PopupPresenter* presenter = m_desktop.popupPresenter(); // Wayland: an overlay
+    // Wayland: the keys' popup is an overlay that takes the keyboard; the tray's stays a menu for the mouse.
+    PopupPresenter* presenter = m_popupFromGesture ? m_desktop.popupPresenter() : nullptr;
     QAction* chosen = presenter ? presenter->exec(m_historyPopup, QCursor::pos()) : m_historyPopup->exec(QCursor::pos());
     m_runningPopup = false;
     // Closed with Esc or by a click elsewhere: the main window took the
@@ -643,7 +645,8 @@ void MainWindow::runPopup()
     if (!chosen) {
         // Test contract: "popup closed without a choice".
         qCDebug(lcShell) << "popup closed without a choice: focus back to" << m_previousForeground;
-        m_desktop.foreground().activate(m_previousForeground);
+        if (!presenter)
+            m_desktop.foreground().activate(m_previousForeground);
     }
 }
 

@@ -15,6 +15,7 @@
 namespace {
 
 const QString waylandWindow = QStringLiteral("foot");
+const QString x11Window = QStringLiteral("pastetarget");
 
 QStringList swayLinesOfTheProgram()
 {
@@ -113,6 +114,8 @@ private slots:
                                                 QStringLiteral("true")});
         sway->launch(QStringLiteral("foot"), {QStringLiteral("--log-level=warning"), QStringLiteral("/bin/sh")});
         QVERIFY(sway->waitForWindow(waylandWindow));
+        sway->launch(QStringLiteral(PASTE_TARGET_BINARY), {sway->runtimeDir() + QStringLiteral("/pasted.txt")});
+        QVERIFY(sway->waitForWindow(x11Window));
 
         logPath = sway->runtimeDir() + QStringLiteral("/snipperhold.log");
         // With its diagnostic log on, which the test follows.
@@ -182,24 +185,30 @@ private slots:
         closePopup(from);
     }
 
-    // The popup over the Wayland window takes the keyboard: a digit chooses
-    // its entry, which is then on the clipboard for Wayland applications,
-    // and the focus is back in the Wayland window.
+    // The popup takes the keyboard from the window in front, Wayland or X11:
+    // a digit chooses its entry, as do the arrows and Enter; the entry is then
+    // on the clipboard for Wayland applications, and the focus is back in
+    // the window the user was in (the X11 window was in front last, as far as
+    // XWayland knows, in the Wayland rows).
     void choosingInTheOverlayRecalls_data()
     {
+        QTest::addColumn<QString>("window");
         QTest::addColumn<QStringList>("keys");
-        QTest::newRow("its digit") << QStringList{"1"};
-        QTest::newRow("arrows and Enter") << QStringList{"down", "down", "enter"};
+        QTest::newRow("Wayland window, its digit") << waylandWindow << QStringList{"1"};
+        QTest::newRow("Wayland window, arrows and Enter") << waylandWindow << QStringList{"down", "down", "enter"};
+        QTest::newRow("X11 window, its digit") << x11Window << QStringList{"1"};
     }
     void choosingInTheOverlayRecalls()
     {
+        QFETCH(QString, window);
         QFETCH(QStringList, keys);
         for (const char* text : {"older entry", "newest entry"}) {
             const int from = lineCount();
             sway->launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QLatin1String(text)});
             QVERIFY2(waitForLog(QStringLiteral("captured"), from) >= 0, qPrintable(log().mid(from).join('\n')));
         }
-        QVERIFY(sway->focusWindow(waylandWindow));
+        QVERIFY(sway->focusWindow(x11Window));
+        QVERIFY(sway->focusWindow(window));
         const int from = lineCount();
         tapGesture();
         QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
@@ -210,7 +219,7 @@ private slots:
         QCOMPARE(sway->focusedWindow(), QString());
         QVERIFY(this->keys->type(keys));
         QVERIFY2(waitForLog(QStringLiteral("recall of entry 1"), from) >= 0, qPrintable(log().mid(from).join('\n')));
-        QVERIFY(waitForFocus(waylandWindow));
+        QVERIFY(waitForFocus(window));
         QByteArray pasted;
         QTRY_VERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted)
                     && pasted == "older entry");
