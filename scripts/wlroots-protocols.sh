@@ -41,6 +41,6 @@ orig=$(ls wlroots_*.orig.tar.* | head -n1)
 mkdir src && tar -xf "$orig" -C src --strip-components=1 --wildcards '*/protocol/*.xml'
 mkdir -p "$cache"
 for f in "${wanted[@]}"; do cp "src/protocol/$f" "$cache/$f"; done
-# The package's copyright file, for the record of where the texts came from.
+# Where the descriptions came from, for the record.
 echo "From Debian's wlroots source package: $orig" > "$cache/SOURCE"
 echo "$cache"
