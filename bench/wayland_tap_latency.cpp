@@ -1,11 +1,13 @@
 // Times the Ctrl-then-Shift gesture on a private headless sway, keys pressed
 // at the paces hands use on a virtual keyboard while a Wayland window (foot)
 // has the focus, sway's lone-modifier triggers set up as
-// `snipperhold --setup-sway` prints them. For each pace: how many gestures
-// opened the overlay, the time from Ctrl's release to Shift's as the program
-// was told it (what TapRecognizer::shiftWindowMs must cover), how late the
+// `snipperhold --setup-sway` prints them. For each pace (ms, medians): how
+// many gestures opened the overlay, the time from Ctrl's release to Shift's
+// as the keys went and as the program was told it (what
+// TapRecognizer::shiftWindowMs must cover), how late the
 // Shift tap's command started after the key was released, and the time from
-// Shift's release until the overlay had the keyboard.
+// Shift's release until the overlay had the keyboard (as the log showed it,
+// polled every 20 ms).
 // Usage: wayland_tap_latency [REPEATS]
 #include <algorithm>
 #include <cstdio>
@@ -34,12 +36,6 @@ QStringList readLog(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n') : QStringList();
-}
-
-// "%{time boot}" stamps: seconds since boot, the monotonic clock's origin.
-qint64 stampOf(const QString& line)
-{
-    return qint64(line.section(' ', 0, 0).toDouble() * 1000.0);
 }
 
 QString median(std::vector<qint64> values)
@@ -81,7 +77,6 @@ int main(int argc, char** argv)
     const QString logPath = sway.runtimeDir() + QStringLiteral("/snipperhold.log");
     sway.launch(QStringLiteral("env"),
                 {QStringLiteral("QT_LOGGING_RULES=snipperhold.*.debug=true"),
-                 QStringLiteral("QT_MESSAGE_PATTERN=%{time boot} %{category}: %{message}"),
                  QStringLiteral(SNIPPERHOLD_BINARY)},
                 logPath);
     QElapsedTimer started;
@@ -94,19 +89,23 @@ int main(int argc, char** argv)
     };
     const Pace paces[] = {{10, 10, 10}, {80, 40, 80}, {120, 80, 100}, {150, 80, 120}, {400, 90, 100},
                           {100, 150, 100}, {100, 200, 100}, {100, 300, 100}};
-    std::printf("%-16s %7s %22s %20s %24s\n", "ctrl/gap/shift", "opened", "ctrl-to-shift seen ms",
-                "shift command late ms", "shift to overlay keys ms");
+    std::printf("%-16s %7s %18s %18s %18s %18s\n", "ctrl/gap/shift", "opened", "keys ctrl>shift", "seen ctrl>shift",
+                "shift cmd late", "shift>overlay");
     for (const Pace& pace : paces) {
         int opened = 0;
-        std::vector<qint64> seen, late, overlay;
+        std::vector<qint64> pressed, seen, late, overlay;
         for (int i = 0; i < repeats; ++i) {
             sway.focusWindow(QStringLiteral("foot"));
             const qsizetype from = readLog(logPath).size() - 1;
-            keys.send({QStringLiteral("press ctrl"), QStringLiteral("wait %1").arg(pace.ctrlHeld),
-                       QStringLiteral("release ctrl"), QStringLiteral("wait %1").arg(pace.gap),
+            // The keys' own times: each command returns once the compositor
+            // has the key, which on a busy machine adds to the pace.
+            keys.send({QStringLiteral("press ctrl"), QStringLiteral("wait %1").arg(pace.ctrlHeld)});
+            const qint64 ctrlReleased = now();
+            keys.send({QStringLiteral("release ctrl"), QStringLiteral("wait %1").arg(pace.gap),
                        QStringLiteral("press shift"), QStringLiteral("wait %1").arg(pace.shiftHeld)});
             const qint64 shiftReleased = now();
             keys.send({QStringLiteral("release shift")});
+            pressed.push_back(shiftReleased - ctrlReleased);
             QStringList lines;
             QElapsedTimer waited;
             waited.start();
@@ -128,14 +127,16 @@ int main(int argc, char** argv)
                 late.push_back(shiftAt - shiftReleased);
             if (shown) {
                 ++opened;
-                overlay.push_back(stampOf(lines.filter(QStringLiteral("overlay has the keyboard")).first()) - shiftReleased);
+                // Seen in the log within the 20 ms the log is polled at.
+                overlay.push_back(now() - shiftReleased);
                 keys.send({QStringLiteral("press esc"), QStringLiteral("wait 30"), QStringLiteral("release esc")});
             }
             QTest::qWait(500);
         }
-        std::printf("%-16s %4d/%-2d %22s %20s %24s\n",
+        std::printf("%-16s %4d/%-2d %18s %18s %18s %18s\n",
                     qPrintable(QStringLiteral("%1/%2/%3").arg(pace.ctrlHeld).arg(pace.gap).arg(pace.shiftHeld)),
-                    opened, repeats, qPrintable(median(seen)), qPrintable(median(late)), qPrintable(median(overlay)));
+                    opened, repeats, qPrintable(median(pressed)), qPrintable(median(seen)), qPrintable(median(late)),
+                    qPrintable(median(overlay)));
         std::fflush(stdout);
     }
     return 0;

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include "hotkeygesture.h"
@@ -23,10 +22,8 @@ bool isRequest(const commandline::Outcome& command)
 
 int run(const commandline::Outcome& command, int argc, char* argv[])
 {
-    // The trigger runs this on the key's release: now is the tap's time.
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 releasedAtMs = clock.msecsSinceReference();
+    // The trigger starts this process on the key's release.
+    const qint64 releasedAtMs = desktop::processStartedAtMs();
     QCoreApplication app(argc, argv);
 
     using commandline::Action;
