@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSocketNotifier>
 
 #include <sys/mman.h>
@@ -61,8 +62,12 @@ public:
     void update(const QImage& image);
     void hide();
 
-    // While shown: each key press, and the compositor taking the overlay away.
+    // While shown: each key press, the pointer moving over the overlay (in
+    // its own coordinates) and its left button going down or up there, and
+    // the compositor taking the overlay away.
     std::function<void(xkb_keysym_t, const QString&)> keyPressed;
+    std::function<void(QPointF)> pointerMoved;
+    std::function<void(bool pressed)> leftButton;
     std::function<void()> closed;
 
 private:
@@ -91,6 +96,7 @@ private:
     wl_shm* m_shm = nullptr;
     wl_seat* m_seat = nullptr;
     wl_keyboard* m_keyboard = nullptr;
+    wl_pointer* m_pointer = nullptr;
     zwlr_layer_shell_v1* m_layerShell = nullptr;
     std::unique_ptr<QSocketNotifier> m_notifier;
 
@@ -142,6 +148,8 @@ LayerShellPopup::Connection::~Connection()
     m_notifier.reset();
     if (m_keyboard)
         wl_keyboard_destroy(m_keyboard);
+    if (m_pointer)
+        wl_pointer_destroy(m_pointer);
     if (m_keyState)
         xkb_state_unref(m_keyState);
     if (m_keymap)
@@ -184,6 +192,33 @@ void LayerShellPopup::Connection::global(wl_registry* registry, std::uint32_t na
 
 void LayerShellPopup::Connection::capabilities(std::uint32_t caps)
 {
+    if ((caps & WL_SEAT_CAPABILITY_POINTER) && !m_pointer) {
+        m_pointer = wl_seat_get_pointer(m_seat);
+        // Only the overlay's surface ever has this connection's pointer.
+        static constexpr wl_pointer_listener pointerListener{
+            .enter = [](void* data, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
+                if (auto* c = static_cast<Connection*>(data); c->pointerMoved)
+                    c->pointerMoved(QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)));
+            },
+            .leave = [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
+            .motion = [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+                if (auto* c = static_cast<Connection*>(data); c->pointerMoved)
+                    c->pointerMoved(QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)));
+            },
+            .button = [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state) {
+                constexpr std::uint32_t leftButton = 0x110; // BTN_LEFT
+                if (auto* c = static_cast<Connection*>(data); c->leftButton && button == leftButton)
+                    c->leftButton(state == WL_POINTER_BUTTON_STATE_PRESSED);
+            },
+            .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
+            .frame = [](void*, wl_pointer*) {},
+            .axis_source = [](void*, wl_pointer*, std::uint32_t) {},
+            .axis_stop = [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
+            .axis_discrete = [](void*, wl_pointer*, std::uint32_t, int32_t) {},
+            .axis_value120 = [](void*, wl_pointer*, std::uint32_t, int32_t) {},
+        };
+        wl_pointer_add_listener(m_pointer, &pointerListener, this);
+    }
     if (!(caps & WL_SEAT_CAPABILITY_KEYBOARD) || m_keyboard)
         return;
     m_keyboard = wl_seat_get_keyboard(m_seat);
@@ -389,6 +424,21 @@ QAction* LayerShellPopup::exec(QMenu* menu, QPoint)
                 m_connection->update(draw());
         }
     };
+    // The mouse as on the menu on screen: hovering moves the highlight, a
+    // click chooses.
+    QPointF pointer;
+    m_connection->pointerMoved = [&](QPointF at) {
+        pointer = at;
+        QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &event);
+        if (!chosen)
+            m_connection->update(draw());
+    };
+    m_connection->leftButton = [&](bool pressed) {
+        QMouseEvent event(pressed ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, pointer, pointer,
+                          Qt::LeftButton, pressed ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &event);
+    };
     m_connection->closed = [&] { loop.quit(); };
 
     if (m_connection->show(draw())) {
@@ -399,6 +449,8 @@ QAction* LayerShellPopup::exec(QMenu* menu, QPoint)
     }
     m_connection->hide();
     m_connection->keyPressed = {};
+    m_connection->pointerMoved = {};
+    m_connection->leftButton = {};
     m_connection->closed = {};
     QObject::disconnect(choice);
     m_showing = false;

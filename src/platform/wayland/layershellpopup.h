@@ -10,8 +10,9 @@
 // Wayland connection of its own beside Qt on XWayland: the compositor gives
 // it the keyboard whichever window has the focus, and when it goes gives
 // the focus back to that window by itself. The menu is drawn by Qt into a
-// shared-memory buffer, as it would look on screen; the keys go to the menu
-// itself, which chooses and moves as it does when shown. The pointer's
+// shared-memory buffer, as it would look on screen; the keys, and the
+// pointer's moves and clicks over the overlay, go to the menu itself, which
+// chooses and moves as it does when shown. The pointer's
 // place is unknown to a Wayland client that has no surface under it: the
 // overlay is centred on the output.
 class LayerShellPopup : public PopupPresenter {
