@@ -20,7 +20,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "keyboardhelper.h"
+#include "virtualinput.h"
 #include "swaysession.h"
 
 namespace {
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     SwaySession sway;
     if (!sway.start(triggers))
         return 1;
-    KeyboardHelper keys(sway);
+    VirtualInput keys(sway);
     if (!keys.ready())
         return 1;
     QTest::qWait(400);

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Prints the folder that holds the wlroots protocol descriptions the Wayland
-# part of the build generates code from (data control, layer shell, virtual
-# keyboard). They come with Debian's own `wlroots` source package, which is
-# fetched once and cached in ${XDG_CACHE_HOME:-~/.cache}/snipperhold/wlroots-protocols.
+# part of the build generates code from (data control, layer shell, and for
+# the tests a virtual keyboard and pointer). They come with Debian's own
+# `wlroots` source package, which is fetched once and cached in ${XDG_CACHE_HOME:-~/.cache}/snipperhold/wlroots-protocols.
 # SNIPPERHOLD_WLROOTS_PROTOCOLS, when set, names a folder that has them instead.
 # Progress goes to stderr; stdout holds only the folder.
 set -euo pipefail
 
-wanted=(wlr-data-control-unstable-v1.xml wlr-layer-shell-unstable-v1.xml virtual-keyboard-unstable-v1.xml)
+wanted=(wlr-data-control-unstable-v1.xml wlr-layer-shell-unstable-v1.xml virtual-keyboard-unstable-v1.xml
+        wlr-virtual-pointer-unstable-v1.xml)
 say() { echo "wlroots-protocols: $*" >&2; }
 has_all() { for f in "${wanted[@]}"; do [ -f "$1/$f" ] || return 1; done; }
 

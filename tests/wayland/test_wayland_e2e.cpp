@@ -9,7 +9,7 @@
 
 #include <QtTest>
 
-#include "keyboardhelper.h"
+#include "virtualinput.h"
 #include "swaysession.h"
 
 namespace {
@@ -35,7 +35,7 @@ class WaylandEndToEnd : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<SwaySession> sway;
-    std::unique_ptr<KeyboardHelper> keys;
+    std::unique_ptr<VirtualInput> keys;
     QString logPath;
 
     QStringList log()
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(triggers.size(), 2);
         sway = std::make_unique<SwaySession>();
         QVERIFY(sway->start(triggers));
-        keys = std::make_unique<KeyboardHelper>(*sway);
+        keys = std::make_unique<VirtualInput>(*sway);
         QVERIFY(keys->ready());
         QTest::qWait(400); // XWayland's keymap for the new keyboard
         sway->launch(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
@@ -197,6 +197,11 @@ private slots:
         QTest::newRow("Wayland window, its digit") << waylandWindow << QStringList{"1"};
         QTest::newRow("Wayland window, arrows and Enter") << waylandWindow << QStringList{"down", "down", "enter"};
         QTest::newRow("X11 window, its digit") << x11Window << QStringList{"1"};
+        // The second item, some 32 pixels below the centred overlay's top
+        // ("TOP" is put in once the overlay's size is known).
+        QTest::newRow("Wayland window, a click") << waylandWindow
+                                                 << QStringList{"move 640,TOP+32", "wait 60", "press mouse", "wait 60",
+                                                                "release mouse"};
     }
     void choosingInTheOverlayRecalls()
     {
@@ -217,7 +222,16 @@ private slots:
         sway->screenshot(QDir::temp().filePath(QStringLiteral("snipperhold-sway-overlay.png")));
         // The Wayland window has lost the keyboard to the overlay.
         QCOMPARE(sway->focusedWindow(), QString());
-        QVERIFY(this->keys->type(keys));
+        if (keys.first().startsWith(QLatin1String("move"))) {
+            static const QRegularExpression shown(QStringLiteral("overlay shown, QSize\\((\\d+), (\\d+)\\)"));
+            const QRegularExpressionMatch size = shown.match(log().mid(from).filter(shown).value(0));
+            QVERIFY(size.hasMatch());
+            const int top = (800 - size.captured(2).toInt()) / 2;
+            keys.first() = QStringLiteral("move 640,%1").arg(top + 32);
+            QVERIFY(this->keys->send(keys));
+        }
+        else
+            QVERIFY(this->keys->type(keys));
         QVERIFY2(waitForLog(QStringLiteral("recall of entry 1"), from) >= 0, qPrintable(log().mid(from).join('\n')));
         QVERIFY(waitForFocus(window));
         QByteArray pasted;

@@ -9,7 +9,7 @@
 
 #include <QtTest>
 
-#include "keyboardhelper.h"
+#include "virtualinput.h"
 #include "platform/wayland/waylandclipboard.h"
 #include "swaysession.h"
 
@@ -24,7 +24,7 @@ class WaylandClipboardTest : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<SwaySession> sway;
-    std::unique_ptr<KeyboardHelper> keys;
+    std::unique_ptr<VirtualInput> keys;
     std::unique_ptr<WaylandClipboard> clipboard;
     std::vector<ClipboardContent> delivered;
     QTemporaryDir files;
@@ -77,7 +77,7 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("not installed: ") + missing.join(QLatin1Char(' '))));
         sway = std::make_unique<SwaySession>();
         QVERIFY(sway->start());
-        keys = std::make_unique<KeyboardHelper>(*sway);
+        keys = std::make_unique<VirtualInput>(*sway);
         QVERIFY(keys->ready());
         // XWayland builds its keymap for the new keyboard first.
         QTest::qWait(400);

@@ -8,19 +8,19 @@
 
 #include "swaysession.h"
 
-// The session's virtual keyboard (wlkeys.cpp), one for the whole test: keys
-// are pressed one command at a time, each handled by the compositor before
-// the next goes.
-class KeyboardHelper {
+// The session's virtual keyboard and pointer (wlinput.cpp), one for the
+// whole test: keys are pressed one command at a time, each handled by the
+// compositor before the next goes.
+class VirtualInput {
 public:
-    explicit KeyboardHelper(SwaySession& session)
-        : m_process(session.launch(QStringLiteral(WLKEYS_BINARY), {}))
+    explicit VirtualInput(SwaySession& session)
+        : m_process(session.launch(QStringLiteral(WLINPUT_BINARY), {}))
     {
     }
 
     bool ready() { return waitFor("ready"); }
 
-    // Commands of wlkeys, e.g. {"press ctrl", "wait 40", "release ctrl"}.
+    // Commands of wlinput, e.g. {"press ctrl", "wait 40", "release ctrl"}.
     bool send(const QStringList& commands)
     {
         for (const QString& command : commands) {

@@ -1,11 +1,15 @@
-// A virtual keyboard for the end-to-end tests on a Wayland compositor: it
-// presses keys the way a keyboard does, lone modifiers included, through
-// zwp_virtual_keyboard_v1. One keyboard stays for the helper's life (the
+// A virtual keyboard and pointer for the end-to-end tests on a Wayland
+// compositor: it presses keys the way a keyboard does, lone modifiers
+// included, through zwp_virtual_keyboard_v1, and moves and clicks through
+// zwlr_virtual_pointer_v1. One keyboard stays for the helper's life (the
 // compositor's XWayland rebuilds its keymap for every new keyboard). Reads
 // one command a line on standard input and says "done" after each, once the
-// compositor has handled it; "ready" once the keyboard is set up:
+// compositor has handled it; "ready" once the devices are set up:
 //   press NAME | release NAME   NAME: ctrl, shift, esc, enter, up, down,
-//                               a letter a-z or a digit 0-9
+//                               a letter a-z, a digit 0-9, or mouse (the
+//                               left button)
+//   move X,Y                    the pointer to that point of the output
+//                               (1280 x 800)
 //   wait MS
 #include <chrono>
 #include <cstdio>
@@ -23,11 +27,14 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
+#include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 namespace {
 
 wl_seat* seat;
 zwp_virtual_keyboard_manager_v1* manager;
+zwlr_virtual_pointer_manager_v1* pointerManager;
+constexpr std::uint32_t outputWidth = 1280, outputHeight = 800;
 
 // Linux input event codes (linux/input-event-codes.h); the keymap's codes are 8 higher.
 const std::map<std::string, unsigned> codes = {
@@ -51,6 +58,9 @@ void registryGlobal(void*, wl_registry* registry, std::uint32_t name, const char
     else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0)
         manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
             wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+    else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
+        pointerManager = static_cast<zwlr_virtual_pointer_manager_v1*>(
+            wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
 }
 
 void registryRemove(void*, wl_registry*, std::uint32_t) {}
@@ -61,14 +71,14 @@ int main()
 {
     wl_display* display = wl_display_connect(nullptr);
     if (!display) {
-        std::fprintf(stderr, "wlkeys: no Wayland display\n");
+        std::fprintf(stderr, "wlinput: no Wayland display\n");
         return 1;
     }
     const wl_registry_listener listener{registryGlobal, registryRemove};
     wl_registry_add_listener(wl_display_get_registry(display), &listener, nullptr);
     wl_display_roundtrip(display);
-    if (!seat || !manager) {
-        std::fprintf(stderr, "wlkeys: the compositor offers no virtual keyboard\n");
+    if (!seat || !manager || !pointerManager) {
+        std::fprintf(stderr, "wlinput: the compositor offers no virtual keyboard or pointer\n");
         return 1;
     }
 
@@ -79,13 +89,14 @@ int main()
     xkb_state* state = xkb_state_new(keymap);
     char* text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
     const size_t size = std::strlen(text) + 1;
-    const int fd = memfd_create("wlkeys-keymap", MFD_CLOEXEC);
+    const int fd = memfd_create("wlinput-keymap", MFD_CLOEXEC);
     if (fd < 0 || write(fd, text, size) != ssize_t(size)) {
-        std::fprintf(stderr, "wlkeys: cannot pass the keymap\n");
+        std::fprintf(stderr, "wlinput: cannot pass the keymap\n");
         return 1;
     }
     zwp_virtual_keyboard_v1* keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, seat);
     zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, std::uint32_t(size));
+    zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointerManager, seat);
     wl_display_roundtrip(display);
     std::printf("ready\n");
     std::fflush(stdout);
@@ -94,10 +105,22 @@ int main()
     while (std::cin >> verb >> argument) {
         if (verb == "wait") {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(argument)));
+        } else if (verb == "move") {
+            const std::size_t comma = argument.find(',');
+            zwlr_virtual_pointer_v1_motion_absolute(pointer, nowMs(), std::uint32_t(std::stoul(argument.substr(0, comma))),
+                                                    std::uint32_t(std::stoul(argument.substr(comma + 1))), outputWidth,
+                                                    outputHeight);
+            zwlr_virtual_pointer_v1_frame(pointer);
+        } else if ((verb == "press" || verb == "release") && argument == "mouse") {
+            constexpr std::uint32_t leftButton = 0x110; // BTN_LEFT
+            zwlr_virtual_pointer_v1_button(pointer, nowMs(), leftButton,
+                                           verb == "press" ? WL_POINTER_BUTTON_STATE_PRESSED
+                                                           : WL_POINTER_BUTTON_STATE_RELEASED);
+            zwlr_virtual_pointer_v1_frame(pointer);
         } else if (verb == "press" || verb == "release") {
             const auto code = codes.find(argument);
             if (code == codes.end()) {
-                std::fprintf(stderr, "wlkeys: unknown key %s\n", argument.c_str());
+                std::fprintf(stderr, "wlinput: unknown key %s\n", argument.c_str());
                 return 2;
             }
             const bool press = verb == "press";
@@ -110,7 +133,7 @@ int main()
                                               xkb_state_serialize_mods(state, XKB_STATE_MODS_LOCKED),
                                               xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_EFFECTIVE));
         } else {
-            std::fprintf(stderr, "wlkeys: unknown command %s\n", verb.c_str());
+            std::fprintf(stderr, "wlinput: unknown command %s\n", verb.c_str());
             return 2;
         }
         if (wl_display_roundtrip(display) < 0)
@@ -118,6 +141,7 @@ int main()
         std::printf("done\n");
         std::fflush(stdout);
     }
+    zwlr_virtual_pointer_v1_destroy(pointer);
     zwp_virtual_keyboard_v1_destroy(keyboard);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
