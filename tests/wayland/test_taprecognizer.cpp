@@ -18,7 +18,7 @@ private slots:
         QTest::addColumn<QString>("completions");
 
         // Ctrl's release to Shift's: the pause before Shift plus its hold.
-        QTest::newRow("KWin's probe, 84 ms") << "C@1000 S@1084" << "2";
+        QTest::newRow("84 ms, as KWin reported a quick hand") << "C@1000 S@1084" << "2";
         QTest::newRow("10 ms + 10 ms") << "C@0 S@20" << "2";
         QTest::newRow("80 ms + 120 ms") << "C@0 S@200" << "2";
         QTest::newRow("125 ms + 120 ms") << "C@0 S@245" << "2";
