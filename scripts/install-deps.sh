@@ -3,12 +3,18 @@
 # A machine that has them all does no network work. Usage: install-deps.sh [run|test|windows]
 set -euo pipefail
 
-build_pkgs=(cmake g++ make qt6-base-dev libxi-dev libxtst-dev libxfixes-dev libx11-dev)
+# Wayland desktops: the client library, the protocol descriptions and
+# wayland-scanner, xkbcommon (the tests' virtual keyboard); the wlroots
+# protocol descriptions come from Debian's source package
+# (scripts/wlroots-protocols.sh, at configure time).
+build_pkgs=(cmake g++ make qt6-base-dev libxi-dev libxtst-dev libxfixes-dev libx11-dev
+            pkg-config libwayland-dev wayland-protocols libxkbcommon-dev)
 run_pkgs=(fonts-ipafont-gothic qt6-translations-l10n)
 test_pkgs=(xvfb xclip xdotool trayer openbox xfce4-panel xfce4-terminal dbus-x11 fonts-ipafont-gothic qt6-translations-l10n
            imagemagick x11-utils
            libbenchmark-dev libgtest-dev clang libclang-rt-14-dev
-           dpkg-dev lintian desktop-file-utils appstream librsvg2-bin dex)
+           dpkg-dev lintian desktop-file-utils appstream librsvg2-bin dex
+           sway xwayland foot wl-clipboard grim)
 # The Windows cross build: mingw-w64, Debian's Qt for its host tools (moc, rcc,
 # uic), Qt's Japanese translation, Wine for the tests, NSIS for the installer,
 # and the X tools of the tests under Wine, with Wine's own fonts (Tahoma, MS

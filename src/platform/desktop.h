@@ -9,6 +9,8 @@
 #include "keywatcher.h"
 
 class BackgroundClipboard;
+class ModifierTaps;
+class PopupPresenter;
 class QWidget;
 
 // The OS-specific services of the desktop, one implementation per system.
@@ -28,6 +30,12 @@ public:
     // The clipboard read off the GUI thread, where the system has a way to;
     // null where the clipboard is read through Qt.
     virtual BackgroundClipboard* backgroundClipboard() { return nullptr; }
+    // Lone Ctrl and Shift taps that the desktop reports by itself, where the
+    // keys cannot be watched (Wayland); null where none are reported.
+    virtual ModifierTaps* modifierTaps() { return nullptr; }
+    // Shows the popup menus where QMenu::exec cannot take the keyboard
+    // (Wayland); null where QMenu::exec does.
+    virtual PopupPresenter* popupPresenter() { return nullptr; }
 };
 
 namespace desktop {
@@ -37,4 +45,9 @@ namespace desktop {
 bool prepare(QString* problem);
 // After QApplication exists.
 std::unique_ptr<Desktop> create();
+// Sets up a Wayland compositor's lone-modifier triggers so that they run
+// `program --tap ctrl|shift` (or call the running program): "sway" gives the
+// lines for its configuration, "kde" writes KWin's. `report` is for the
+// user either way; false when it could not be done here.
+bool setUpModifierTriggers(const QString& compositor, const QString& program, QString* report);
 } // namespace desktop

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace commandline {
 
@@ -17,12 +18,17 @@ constexpr std::array<const char*, 5> qtFlags{"reverse", "widgetcount", "nograb",
 QString usage()
 {
     return QStringLiteral(
-        "Usage: snipperhold [--help | --version]\n"
+        "Usage: snipperhold [--help | --version | --popup | --tap ctrl|shift | --setup-sway | --setup-kde]\n"
         "Keeps a history of the texts copied to the clipboard, in the system tray.\n"
         "Press Ctrl, then Shift, to open the newest entries at the mouse cursor.\n"
         "\n"
-        "  -h, --help     show this help and exit\n"
-        "  -v, --version  show the version and exit\n"
+        "  -h, --help         show this help and exit\n"
+        "  -v, --version      show the version and exit\n"
+        "  --popup            open the running Snipperhold's popup (for a desktop's own shortcut)\n"
+        "  --tap ctrl|shift   tell the running Snipperhold of a lone Ctrl or Shift tap\n"
+        "                     (from a Wayland compositor's modifier-only shortcut)\n"
+        "  --setup-sway       print the lines that make sway report the taps\n"
+        "  --setup-kde        make KWin report the taps (changes ~/.config/kwinrc)\n"
         "\n"
         "Qt's own options (-platform, -display, -style, ...) are passed to Qt.\n");
 }
@@ -42,6 +48,25 @@ Outcome read(const QStringList& arguments)
             return {Action::ShowHelp, usage()};
         if (argument == QLatin1String("--version") || argument == QLatin1String("-v"))
             return {Action::ShowVersion, QStringLiteral("snipperhold " SNIPPERHOLD_VERSION "\n")};
+    }
+    // The requests and set-ups stand alone.
+    if (!arguments.isEmpty()) {
+        const QString& first = arguments.first();
+        if (first == QLatin1String("--tap")) {
+            if (arguments.size() == 2 && (arguments[1] == QLatin1String("ctrl") || arguments[1] == QLatin1String("shift")))
+                return {Action::Tap, arguments[1]};
+            return {Action::Refuse, QStringLiteral("snipperhold: --tap takes ctrl or shift; see --help")};
+        }
+        const std::array<std::pair<const char*, Action>, 3> alone{{{"--popup", Action::OpenPopup},
+                                                                   {"--setup-sway", Action::PrintSwaySetup},
+                                                                   {"--setup-kde", Action::SetUpKde}}};
+        for (const auto& [name, action] : alone) {
+            if (first != QLatin1String(name))
+                continue;
+            if (arguments.size() > 1)
+                return {Action::Refuse, QStringLiteral("snipperhold: %1 takes no other argument; see --help").arg(first)};
+            return {action, {}};
+        }
     }
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];

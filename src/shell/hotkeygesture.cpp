@@ -24,3 +24,18 @@ void HotkeyGesture::take(const KeyEvent& event)
     qCDebug(lcShell) << "gesture at" << event.timeMs;
     QMetaObject::invokeMethod(this, &HotkeyGesture::triggered, Qt::QueuedConnection);
 }
+
+void HotkeyGesture::tap(KeyEvent::Key key, std::int64_t releasedAtMs)
+{
+    qCDebug(lcShell) << (key == KeyEvent::Key::Shift ? "shift" : "ctrl") << "tap released at" << releasedAtMs;
+    if (m_taps.take(key, releasedAtMs))
+        openNow();
+}
+
+void HotkeyGesture::openNow()
+{
+    if (!m_started)
+        return;
+    qCDebug(lcShell) << "gesture from the desktop's shortcut";
+    QMetaObject::invokeMethod(this, &HotkeyGesture::triggered, Qt::QueuedConnection);
+}

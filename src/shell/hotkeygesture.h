@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include "platform/gesturerecognizer.h"
+#include "platform/taprecognizer.h"
 
 class KeyWatcher;
 
@@ -19,6 +20,12 @@ public:
     void start() { m_started = true; }
     bool isStarted() const { return m_started; }
 
+    // Where the keys cannot be watched (Wayland): a lone Ctrl or Shift tap
+    // that the compositor reported, judged by TapRecognizer; and a desktop
+    // shortcut's request for the popup. Both are reported as the gesture is.
+    void tap(KeyEvent::Key key, std::int64_t releasedAtMs);
+    void openNow();
+
 signals:
     // Emitted from the event loop, after the key event has been handled, so
     // that a popup opened from it does not hold up the key watcher.
@@ -29,5 +36,6 @@ private:
 
     KeyWatcher& m_keys;
     GestureRecognizer m_recognizer;
+    TapRecognizer m_taps;
     bool m_started = false;
 };

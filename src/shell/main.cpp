@@ -8,6 +8,7 @@
 #include "platform/terminationrequests.h"
 #include "platform/trayicon.h"
 #include "commandline.h"
+#include "desktoprequests.h"
 #include "qttranslation.h"
 #include "singleinstance.h"
 #include "logging.h"
@@ -34,6 +35,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", command.text.toLocal8Bit().constData());
         return commandline::refusedStatus;
     }
+    if (desktoprequests::isRequest(command))
+        return desktoprequests::run(command, argc, argv);
 
     QString problem;
     if (!desktop::prepare(&problem)) {
@@ -67,6 +70,7 @@ int main(int argc, char* argv[])
     MainWindow form(*desktop);
     QObject::connect(&instance, &SingleInstance::showRequested, &form,
                      [&form] { guarded([&form] { form.bringToFront(); }); });
+    desktoprequests::connect(instance, *desktop, form);
     // Log-out, kill and Ctrl+C end the program as its close box does: the
     // settings are written and the capture stops.
     QObject::connect(TerminationRequests::create(&form), &TerminationRequests::requested, &form,

@@ -7,6 +7,7 @@
 
 #include "platform/desktop.h"
 #include "platform/keyinjector.h"
+#include "platform/popuppresenter.h"
 #include "logging.h"
 
 PopupOpener::PopupOpener(QMainWindow& window, Desktop& desktop, QMenu& popup)
@@ -17,13 +18,15 @@ PopupOpener::PopupOpener(QMainWindow& window, Desktop& desktop, QMenu& popup)
 void PopupOpener::openForGesture()
 {
     // A gesture made while the popup is open leaves it as it is.
-    if (m_popup.isVisible()) {
+    if (m_popup.isVisible() || m_running) {
         qCDebug(lcShell) << "gesture while the popup is open: ignored";
         return;
     }
     m_previousWindow = m_desktop.foreground().current();
     m_openedByGesture = true;
-    takeForeground();
+    // An overlay takes the keyboard itself, and the compositor gives it back.
+    if (!m_desktop.popupPresenter())
+        takeForeground();
     // Test contract: "hotkey popup at".
     qCDebug(lcShell) << "hotkey popup at" << QCursor::pos() << "previous window" << m_previousWindow;
     run();
@@ -43,16 +46,21 @@ void PopupOpener::openFromTray()
 
 void PopupOpener::run()
 {
+    // Where the system has one (Wayland), the keys' popup is an overlay that
+    // takes the keyboard; the tray icon's stays a menu for the mouse.
+    PopupPresenter* presenter = m_openedByGesture ? m_desktop.popupPresenter() : nullptr;
     m_running = true;
-    QAction* chosen = m_popup.exec(QCursor::pos());
+    QAction* chosen = presenter ? presenter->exec(&m_popup, QCursor::pos()) : m_popup.exec(QCursor::pos());
     m_running = false;
     // Closed with Esc or by a click elsewhere: the main window took the
     // foreground for the popup, and the keys the user types next belong to
-    // the window they came from, not to the history pane.
+    // the window they came from, not to the history pane. An overlay took
+    // nothing from it: the compositor hands the focus back by itself.
     if (!chosen) {
         // Test contract: "popup closed without a choice".
         qCDebug(lcShell) << "popup closed without a choice: focus back to" << m_previousWindow;
-        giveFocusBack();
+        if (!presenter)
+            giveFocusBack();
     }
 }
 

@@ -14,6 +14,9 @@
 namespace {
 
 const QByteArray showRequest = QByteArrayLiteral("show\n");
+const QByteArray popupRequest = QByteArrayLiteral("popup\n");
+// "tap ctrl|shift MS\n"
+const QByteArray tapRequest = QByteArrayLiteral("tap ");
 const QByteArray answer = QByteArrayLiteral("ok\n");
 constexpr int answerTimeoutMs = 3000;
 
@@ -57,10 +60,11 @@ bool SingleInstance::claim()
             connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
                 if (!peer->canReadLine())
                     return;
-                if (peer->readLine() == showRequest) {
+                const QByteArray request = peer->readLine();
+                if (request == showRequest || request == popupRequest || request.startsWith(tapRequest)) {
                     peer->write(answer);
                     peer->flush();
-                    emit showRequested();
+                    take(request);
                 }
                 peer->disconnectFromServer();
             });
@@ -84,7 +88,37 @@ bool SingleInstance::takeOverOwnLock()
     return m_lock.removeStaleLockFile() && m_lock.tryLock(0);
 }
 
+void SingleInstance::take(const QByteArray& request)
+{
+    if (request == showRequest) {
+        emit showRequested();
+    } else if (request == popupRequest) {
+        emit popupRequested();
+    } else {
+        const QList<QByteArray> words = request.trimmed().split(' ');
+        bool valid = false;
+        const qint64 releasedAtMs = words.size() == 3 ? words[2].toLongLong(&valid) : 0;
+        if (valid && (words[1] == "ctrl" || words[1] == "shift"))
+            emit tapped(words[1] == "shift", releasedAtMs);
+    }
+}
+
 bool SingleInstance::askToShow()
+{
+    return ask(showRequest);
+}
+
+bool SingleInstance::askForPopup()
+{
+    return ask(popupRequest);
+}
+
+bool SingleInstance::tellTap(bool shift, qint64 releasedAtMs)
+{
+    return ask(tapRequest + (shift ? "shift " : "ctrl ") + QByteArray::number(releasedAtMs) + '\n');
+}
+
+bool SingleInstance::ask(const QByteArray& request)
 {
     // The running instance may be starting up: give it a moment to listen.
     QElapsedTimer waited;
@@ -93,7 +127,7 @@ bool SingleInstance::askToShow()
         QLocalSocket socket;
         socket.connectToServer(m_name);
         if (socket.waitForConnected(500)) {
-            socket.write(showRequest);
+            socket.write(request);
             socket.flush();
             if (socket.waitForReadyRead(answerTimeoutMs) && socket.readLine() == answer)
                 return true;

@@ -22,6 +22,14 @@ private slots:
         QTest::newRow("a file name") << QStringList{"notes.txt"} << 2 << "" << "^snipperhold: .*notes\\.txt.*\\n$";
         QTest::newRow("Qt option without its value") << QStringList{"-platform"} << 2 << ""
                                                       << "^snipperhold: .*-platform.*\\n$";
+        QTest::newRow("--setup-sway") << QStringList{"--setup-sway"} << 0
+                                      << "bindsym --release Control_L exec \\S*snipperhold --tap ctrl\\n"
+                                         "bindsym --release Shift_L exec \\S*snipperhold --tap shift\\n$"
+                                      << "";
+        QTest::newRow("--tap without a key") << QStringList{"--tap"} << 2 << "" << "^snipperhold: --tap .*\\n$";
+        QTest::newRow("--tap with another key") << QStringList{"--tap", "alt"} << 2 << "" << "^snipperhold: --tap .*\\n$";
+        QTest::newRow("--popup with more") << QStringList{"--popup", "now"} << 2 << ""
+                                           << "^snipperhold: --popup .*\\n$";
         QTest::newRow("unknown after a Qt option") << QStringList{"-platform", "offscreen", "--bogus"} << 2 << ""
                                                    << "^snipperhold: .*--bogus.*\\n$";
     }

@@ -1,5 +1,7 @@
 #include "platform/desktopsession.h"
 
+#include <QElapsedTimer>
+
 #include <windows.h>
 
 namespace desktop {
@@ -14,6 +16,14 @@ QString sessionName()
     DWORD session = 0;
     ProcessIdToSessionId(GetCurrentProcessId(), &session);
     return userName + QLatin1Char('-') + QString::number(session);
+}
+
+qint64 processStartedAtMs()
+{
+    // Nothing on Windows runs the program on a key: now is close enough.
+    QElapsedTimer clock;
+    clock.start();
+    return clock.msecsSinceReference();
 }
 
 } // namespace desktop

@@ -4,6 +4,10 @@
 #include <QWidget>
 
 #include "platform/nulldesktop.h"
+#include "platform/wayland/kwinmodifiertaps.h"
+#include "platform/wayland/layershellpopup.h"
+#include "platform/wayland/modifiertriggersetup.h"
+#include "platform/wayland/waylandclipboard.h"
 #include "x11foreground.h"
 #include "x11keyinjector.h"
 #include "x11clipboardreader.h"
@@ -48,7 +52,13 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const QByteArray& displayName)
     desktop->m_foreground = std::make_unique<X11Foreground>(*x);
     desktop->m_keyInjector = std::make_unique<X11KeyInjector>(*x);
     desktop->m_taskbarHider = std::make_unique<X11TaskbarHider>(*x);
-    desktop->m_clipboardReader = X11ClipboardReader::create(displayName);
+    desktop->m_clipboardReader = WaylandClipboard::create();
+    if (!desktop->m_clipboardReader)
+        desktop->m_clipboardReader = X11ClipboardReader::create(displayName);
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        desktop->m_kwinTaps = KwinModifierTaps::publish();
+        desktop->m_layerShellPopup = LayerShellPopup::create();
+    }
     desktop->m_x = std::move(x);
     return desktop;
 }
@@ -58,6 +68,16 @@ X11Desktop::~X11Desktop() = default;
 BackgroundClipboard* X11Desktop::backgroundClipboard()
 {
     return m_clipboardReader.get();
+}
+
+ModifierTaps* X11Desktop::modifierTaps()
+{
+    return m_kwinTaps.get();
+}
+
+PopupPresenter* X11Desktop::popupPresenter()
+{
+    return m_layerShellPopup.get();
 }
 
 KeyWatcher& X11Desktop::keyWatcher()
@@ -117,6 +137,16 @@ std::unique_ptr<Desktop> create()
     // still runs, without the hotkey and focus hand-back.
     qWarning("Snipperhold: the X display could not be opened; the hotkey is off");
     return std::make_unique<NullDesktop>();
+}
+
+bool setUpModifierTriggers(const QString& compositor, const QString& program, QString* report)
+{
+    if (compositor == QLatin1String("sway")) {
+        *report = QStringLiteral("# Add these lines to ~/.config/sway/config, then reload sway (swaymsg reload):\n")
+            + modifiertriggers::swayLines(program);
+        return true;
+    }
+    return modifiertriggers::setUpKwin(report);
 }
 
 } // namespace desktop

@@ -9,10 +9,18 @@ class X11Foreground;
 class X11KeyInjector;
 class X11KeyWatcher;
 class X11TaskbarHider;
-class X11ClipboardReader;
+class BackgroundClipboard;
+class KwinModifierTaps;
+class LayerShellPopup;
 
 // The X11 desktop. Foreground, key injection and taskbar hiding share one
 // connection; the key state reads its events on a connection of its own.
+// On a Wayland desktop (XWayland) the clipboard goes through the
+// compositor's data control when it offers one: only there are the copies of
+// Wayland windows seen at once; and since the keys of Wayland windows cannot
+// be watched, the taps KWin reports are taken over D-Bus; the popup is a
+// layer-shell overlay where the compositor has one, since an X11 grab does
+// not take the keyboard from a Wayland window.
 class X11Desktop : public Desktop {
 public:
     // Null when the display cannot be opened or lacks XInput 2.2 or XTest.
@@ -24,6 +32,8 @@ public:
     KeyInjector& keyInjector() override;
     void hideFromTaskbar(QWidget* window) override;
     BackgroundClipboard* backgroundClipboard() override;
+    ModifierTaps* modifierTaps() override;
+    PopupPresenter* popupPresenter() override;
 
 private:
     X11Desktop() = default;
@@ -33,5 +43,7 @@ private:
     std::unique_ptr<X11Foreground> m_foreground;
     std::unique_ptr<X11KeyInjector> m_keyInjector;
     std::unique_ptr<X11TaskbarHider> m_taskbarHider;
-    std::unique_ptr<X11ClipboardReader> m_clipboardReader;
+    std::unique_ptr<BackgroundClipboard> m_clipboardReader;
+    std::unique_ptr<KwinModifierTaps> m_kwinTaps;
+    std::unique_ptr<LayerShellPopup> m_layerShellPopup;
 };

@@ -1,0 +1,143 @@
+// Times the Ctrl-then-Shift gesture on a private headless sway, keys pressed
+// at the paces hands use on a virtual keyboard while a Wayland window (foot)
+// has the focus, sway's lone-modifier triggers set up as
+// `snipperhold --setup-sway` prints them. For each pace (ms, medians): how
+// many gestures opened the overlay, the time from Ctrl's release to Shift's
+// as the keys went and as the program was told it (what
+// TapRecognizer::shiftWindowMs must cover), how late the
+// Shift tap's command started after the key was released, and the time from
+// Shift's release until the overlay had the keyboard (as the log showed it,
+// polled every 20 ms).
+// Usage: wayland_tap_latency [REPEATS]
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "virtualinput.h"
+#include "swaysession.h"
+
+namespace {
+
+qint64 now()
+{
+    QElapsedTimer clock;
+    clock.start();
+    return clock.msecsSinceReference();
+}
+
+QStringList readLog(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n') : QStringList();
+}
+
+QString median(std::vector<qint64> values)
+{
+    if (values.empty())
+        return QStringLiteral("-");
+    std::sort(values.begin(), values.end());
+    return QString::number(values[values.size() / 2]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    if (!SwaySession::missingPrograms().isEmpty()) {
+        std::fprintf(stderr, "wayland_tap_latency: missing %s\n", qPrintable(SwaySession::missingPrograms().join(' ')));
+        return 2;
+    }
+    QProcess setup;
+    setup.start(QStringLiteral(SNIPPERHOLD_BINARY), {QStringLiteral("--setup-sway")});
+    setup.waitForFinished();
+    QStringList triggers;
+    for (const QByteArray& line : setup.readAllStandardOutput().split('\n'))
+        if (line.startsWith("bindsym"))
+            triggers << QString::fromUtf8(line);
+
+    SwaySession sway;
+    if (!sway.start(triggers))
+        return 1;
+    VirtualInput keys(sway);
+    if (!keys.ready())
+        return 1;
+    QTest::qWait(400);
+    sway.launch(QStringLiteral("trayer"), {QStringLiteral("--SetDockType"), QStringLiteral("true")});
+    sway.launch(QStringLiteral("foot"), {QStringLiteral("--log-level=warning"), QStringLiteral("/bin/sh")});
+    sway.waitForWindow(QStringLiteral("foot"));
+    const QString logPath = sway.runtimeDir() + QStringLiteral("/snipperhold.log");
+    sway.launch(QStringLiteral("env"),
+                {QStringLiteral("QT_LOGGING_RULES=snipperhold.*.debug=true"),
+                 QStringLiteral(SNIPPERHOLD_BINARY)},
+                logPath);
+    QElapsedTimer started;
+    started.start();
+    while (!readLog(logPath).join('\n').contains(QStringLiteral("first tick")) && started.elapsed() < 15000)
+        QTest::qWait(50);
+
+    struct Pace {
+        int ctrlHeld, gap, shiftHeld;
+    };
+    const Pace paces[] = {{10, 10, 10}, {80, 40, 80}, {120, 80, 100}, {150, 80, 120}, {400, 90, 100},
+                          {100, 150, 100}, {100, 200, 100}, {100, 300, 100}};
+    std::printf("%-16s %7s %18s %18s %18s %18s\n", "ctrl/gap/shift", "opened", "keys ctrl>shift", "seen ctrl>shift",
+                "shift cmd late", "shift>overlay");
+    for (const Pace& pace : paces) {
+        int opened = 0;
+        std::vector<qint64> pressed, seen, late, overlay;
+        for (int i = 0; i < repeats; ++i) {
+            sway.focusWindow(QStringLiteral("foot"));
+            const qsizetype from = readLog(logPath).size() - 1;
+            // The keys' own times: each command returns once the compositor
+            // has the key, which on a busy machine adds to the pace.
+            keys.send({QStringLiteral("press ctrl"), QStringLiteral("wait %1").arg(pace.ctrlHeld)});
+            const qint64 ctrlReleased = now();
+            keys.send({QStringLiteral("release ctrl"), QStringLiteral("wait %1").arg(pace.gap),
+                       QStringLiteral("press shift"), QStringLiteral("wait %1").arg(pace.shiftHeld)});
+            const qint64 shiftReleased = now();
+            keys.send({QStringLiteral("release shift")});
+            pressed.push_back(shiftReleased - ctrlReleased);
+            QStringList lines;
+            QElapsedTimer waited;
+            waited.start();
+            bool shown = false;
+            while (waited.elapsed() < 1500 && !shown) {
+                QTest::qWait(20);
+                lines = readLog(logPath).mid(from);
+                shown = !lines.filter(QStringLiteral("overlay has the keyboard")).isEmpty();
+            }
+            static const QRegularExpression tap(QStringLiteral("(ctrl|shift) tap released at (\\d+)"));
+            qint64 ctrlAt = -1, shiftAt = -1;
+            for (const QString& line : lines) {
+                if (const QRegularExpressionMatch m = tap.match(line); m.hasMatch())
+                    (m.captured(1) == QLatin1String("ctrl") ? ctrlAt : shiftAt) = m.captured(2).toLongLong();
+            }
+            if (ctrlAt >= 0 && shiftAt >= 0)
+                seen.push_back(shiftAt - ctrlAt);
+            if (shiftAt >= 0)
+                late.push_back(shiftAt - shiftReleased);
+            if (shown) {
+                ++opened;
+                // Seen in the log within the 20 ms the log is polled at.
+                overlay.push_back(now() - shiftReleased);
+                keys.send({QStringLiteral("press esc"), QStringLiteral("wait 30"), QStringLiteral("release esc")});
+            }
+            QTest::qWait(500);
+        }
+        std::printf("%-16s %4d/%-2d %18s %18s %18s %18s\n",
+                    qPrintable(QStringLiteral("%1/%2/%3").arg(pace.ctrlHeld).arg(pace.gap).arg(pace.shiftHeld)),
+                    opened, repeats, qPrintable(median(pressed)), qPrintable(median(seen)), qPrintable(median(late)),
+                    qPrintable(median(overlay)));
+        std::fflush(stdout);
+    }
+    return 0;
+}

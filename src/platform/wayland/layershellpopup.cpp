@@ -1,0 +1,460 @@
+#include "layershellpopup.h"
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSocketNotifier>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+// The generated header names an argument "namespace", a C++ keyword.
+#define namespace namespace_
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#undef namespace
+
+Q_LOGGING_CATEGORY(lcLayerShellPopup, "snipperhold.popup.wayland", QtInfoMsg)
+
+namespace {
+
+// The Qt key that QMenu takes: navigation keys by name, others by their text.
+std::optional<int> menuKey(xkb_keysym_t sym, const QString& text)
+{
+    const std::pair<xkb_keysym_t, Qt::Key> named[] = {
+        {XKB_KEY_Return, Qt::Key_Return}, {XKB_KEY_KP_Enter, Qt::Key_Enter}, {XKB_KEY_Up, Qt::Key_Up},
+        {XKB_KEY_Down, Qt::Key_Down},     {XKB_KEY_Left, Qt::Key_Left},      {XKB_KEY_Right, Qt::Key_Right},
+        {XKB_KEY_Home, Qt::Key_Home},     {XKB_KEY_End, Qt::Key_End},        {XKB_KEY_Tab, Qt::Key_Tab},
+        {XKB_KEY_space, Qt::Key_Space},
+    };
+    for (const auto& [keysym, key] : named)
+        if (sym == keysym)
+            return int(key);
+    if (text.size() == 1 && text[0].isPrint())
+        return int(text[0].toUpper().unicode());
+    return std::nullopt;
+}
+
+} // namespace
+
+// The overlay's connection: globals, the keyboard and its keymap, and the
+// one surface while a menu is shown. Lives on the GUI thread; Qt's event
+// loop reads its events.
+class LayerShellPopup::Connection {
+public:
+    static std::unique_ptr<Connection> open(const QByteArray& socket);
+    ~Connection();
+
+    // Shows the image centred on the output with the keyboard's focus.
+    bool show(const QImage& image);
+    // Replaces what is shown.
+    void update(const QImage& image);
+    void hide();
+
+    // While shown: each key press, the pointer moving over the overlay (in
+    // its own coordinates) and its left button going down or up there, and
+    // the compositor taking the overlay away.
+    std::function<void(xkb_keysym_t, const QString&)> keyPressed;
+    std::function<void(QPointF)> pointerMoved;
+    std::function<void(bool pressed)> leftButton;
+    std::function<void()> closed;
+
+private:
+    struct Buffer {
+        wl_buffer* buffer = nullptr;
+        void* data = nullptr;
+        std::size_t size = 0;
+    };
+
+    Connection() = default;
+    void flush() { wl_display_flush(m_display); }
+    wl_buffer* bufferOf(const QImage& image);
+    static void release(void* data, wl_buffer* buffer);
+
+    // Events.
+    void global(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
+    void capabilities(std::uint32_t caps);
+    void keymap(std::uint32_t format, int fd, std::uint32_t size);
+    void key(std::uint32_t key, std::uint32_t state);
+    void modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
+    void configured(std::uint32_t serial);
+
+    wl_display* m_display = nullptr;
+    wl_registry* m_registry = nullptr;
+    wl_compositor* m_compositor = nullptr;
+    wl_shm* m_shm = nullptr;
+    wl_seat* m_seat = nullptr;
+    wl_keyboard* m_keyboard = nullptr;
+    wl_pointer* m_pointer = nullptr;
+    zwlr_layer_shell_v1* m_layerShell = nullptr;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+
+    xkb_context* m_xkb = nullptr;
+    xkb_keymap* m_keymap = nullptr;
+    xkb_state* m_keyState = nullptr;
+
+    wl_surface* m_surface = nullptr;
+    zwlr_layer_surface_v1* m_layerSurface = nullptr;
+    bool m_configured = false;
+    QImage m_image;
+};
+
+std::unique_ptr<LayerShellPopup::Connection> LayerShellPopup::Connection::open(const QByteArray& socket)
+{
+    wl_display* display = wl_display_connect(socket.isEmpty() ? nullptr : socket.constData());
+    if (!display)
+        return nullptr;
+    std::unique_ptr<Connection> c(new Connection);
+    c->m_display = display;
+    c->m_xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    static constexpr wl_registry_listener registryListener{
+        .global = [](void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                     std::uint32_t version) { static_cast<Connection*>(data)->global(registry, name, interface, version); },
+        .global_remove = [](void*, wl_registry*, std::uint32_t) {},
+    };
+    c->m_registry = wl_display_get_registry(display);
+    wl_registry_add_listener(c->m_registry, &registryListener, c.get());
+    // The globals, then the seat's capabilities and the keyboard's keymap.
+    if (wl_display_roundtrip(display) < 0 || !c->m_compositor || !c->m_shm || !c->m_seat || !c->m_layerShell)
+        return nullptr;
+    wl_display_roundtrip(display);
+    wl_display_roundtrip(display);
+    c->m_notifier = std::make_unique<QSocketNotifier>(wl_display_get_fd(display), QSocketNotifier::Read);
+    QObject::connect(c->m_notifier.get(), &QSocketNotifier::activated, c->m_notifier.get(), [c = c.get()] {
+        if (wl_display_dispatch(c->m_display) < 0) {
+            c->m_notifier->setEnabled(false);
+            if (c->closed)
+                c->closed();
+        }
+        c->flush();
+    });
+    return c;
+}
+
+LayerShellPopup::Connection::~Connection()
+{
+    hide();
+    m_notifier.reset();
+    if (m_keyboard)
+        wl_keyboard_destroy(m_keyboard);
+    if (m_pointer)
+        wl_pointer_destroy(m_pointer);
+    if (m_keyState)
+        xkb_state_unref(m_keyState);
+    if (m_keymap)
+        xkb_keymap_unref(m_keymap);
+    if (m_xkb)
+        xkb_context_unref(m_xkb);
+    if (m_layerShell)
+        zwlr_layer_shell_v1_destroy(m_layerShell);
+    if (m_seat)
+        wl_seat_destroy(m_seat);
+    if (m_shm)
+        wl_shm_destroy(m_shm);
+    if (m_compositor)
+        wl_compositor_destroy(m_compositor);
+    if (m_registry)
+        wl_registry_destroy(m_registry);
+    wl_display_disconnect(m_display);
+}
+
+void LayerShellPopup::Connection::global(wl_registry* registry, std::uint32_t name, const char* interface,
+                                         std::uint32_t version)
+{
+    auto is = [interface](const wl_interface& known) { return std::strcmp(interface, known.name) == 0; };
+    if (is(wl_compositor_interface) && !m_compositor) {
+        m_compositor = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 1));
+    } else if (is(wl_shm_interface) && !m_shm) {
+        m_shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+    } else if (is(zwlr_layer_shell_v1_interface) && !m_layerShell) {
+        m_layerShell = static_cast<zwlr_layer_shell_v1*>(
+            wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, std::min(version, 3u)));
+    } else if (is(wl_seat_interface) && !m_seat) {
+        m_seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, 4u)));
+        static constexpr wl_seat_listener seatListener{
+            .capabilities = [](void* data, wl_seat*, std::uint32_t caps) { static_cast<Connection*>(data)->capabilities(caps); },
+            .name = [](void*, wl_seat*, const char*) {},
+        };
+        wl_seat_add_listener(m_seat, &seatListener, this);
+    }
+}
+
+void LayerShellPopup::Connection::capabilities(std::uint32_t caps)
+{
+    if ((caps & WL_SEAT_CAPABILITY_POINTER) && !m_pointer) {
+        m_pointer = wl_seat_get_pointer(m_seat);
+        // Only the overlay's surface ever has this connection's pointer.
+        static constexpr wl_pointer_listener pointerListener{
+            .enter = [](void* data, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
+                if (auto* c = static_cast<Connection*>(data); c->pointerMoved)
+                    c->pointerMoved(QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)));
+            },
+            .leave = [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
+            .motion = [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+                if (auto* c = static_cast<Connection*>(data); c->pointerMoved)
+                    c->pointerMoved(QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)));
+            },
+            .button = [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state) {
+                constexpr std::uint32_t leftButton = 0x110; // BTN_LEFT
+                if (auto* c = static_cast<Connection*>(data); c->leftButton && button == leftButton)
+                    c->leftButton(state == WL_POINTER_BUTTON_STATE_PRESSED);
+            },
+            .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
+            .frame = [](void*, wl_pointer*) {},
+            .axis_source = [](void*, wl_pointer*, std::uint32_t) {},
+            .axis_stop = [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
+            .axis_discrete = [](void*, wl_pointer*, std::uint32_t, int32_t) {},
+            .axis_value120 = [](void*, wl_pointer*, std::uint32_t, int32_t) {},
+        };
+        wl_pointer_add_listener(m_pointer, &pointerListener, this);
+    }
+    if (!(caps & WL_SEAT_CAPABILITY_KEYBOARD) || m_keyboard)
+        return;
+    m_keyboard = wl_seat_get_keyboard(m_seat);
+    static constexpr wl_keyboard_listener keyboardListener{
+        .keymap = [](void* data, wl_keyboard*, std::uint32_t format, int32_t fd,
+                     std::uint32_t size) { static_cast<Connection*>(data)->keymap(format, fd, size); },
+        // Test contract: "overlay has the keyboard".
+        .enter = [](void*, wl_keyboard*, std::uint32_t, wl_surface*,
+                    wl_array*) { qCDebug(lcLayerShellPopup) << "overlay has the keyboard"; },
+        .leave = [](void*, wl_keyboard*, std::uint32_t, wl_surface*) {},
+        .key = [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
+                  std::uint32_t state) { static_cast<Connection*>(data)->key(key, state); },
+        .modifiers = [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+                        std::uint32_t locked,
+                        std::uint32_t group) { static_cast<Connection*>(data)->modifiers(depressed, latched, locked, group); },
+        .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
+    };
+    wl_keyboard_add_listener(m_keyboard, &keyboardListener, this);
+}
+
+void LayerShellPopup::Connection::keymap(std::uint32_t format, int fd, std::uint32_t size)
+{
+    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
+        close(fd);
+        return;
+    }
+    void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (text == MAP_FAILED)
+        return;
+    xkb_keymap* keymap = xkb_keymap_new_from_string(m_xkb, static_cast<const char*>(text), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                    XKB_KEYMAP_COMPILE_NO_FLAGS);
+    munmap(text, size);
+    if (!keymap)
+        return;
+    if (m_keyState)
+        xkb_state_unref(m_keyState);
+    if (m_keymap)
+        xkb_keymap_unref(m_keymap);
+    m_keymap = keymap;
+    m_keyState = xkb_state_new(keymap);
+}
+
+void LayerShellPopup::Connection::modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                                            std::uint32_t group)
+{
+    if (m_keyState)
+        xkb_state_update_mask(m_keyState, depressed, latched, locked, 0, 0, group);
+}
+
+void LayerShellPopup::Connection::key(std::uint32_t key, std::uint32_t state)
+{
+    if (state != WL_KEYBOARD_KEY_STATE_PRESSED || !m_keyState || !m_layerSurface || !keyPressed)
+        return;
+    // Wayland's key codes are the kernel's; the keymap's are 8 higher.
+    const xkb_keycode_t code = key + 8;
+    char text[16] = {};
+    xkb_state_key_get_utf8(m_keyState, code, text, sizeof text);
+    keyPressed(xkb_state_key_get_one_sym(m_keyState, code), QString::fromUtf8(text));
+}
+
+wl_buffer* LayerShellPopup::Connection::bufferOf(const QImage& image)
+{
+    const int stride = int(image.bytesPerLine());
+    const std::size_t size = std::size_t(stride) * std::size_t(image.height());
+    const int fd = memfd_create("snipperhold-popup", MFD_CLOEXEC);
+    if (fd < 0 || ftruncate(fd, off_t(size)) != 0) {
+        if (fd >= 0)
+            close(fd);
+        return nullptr;
+    }
+    void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (data == MAP_FAILED) {
+        close(fd);
+        return nullptr;
+    }
+    // Premultiplied 32-bit ARGB in the machine's byte order is shm's ARGB8888.
+    std::memcpy(data, image.constBits(), size);
+    wl_shm_pool* pool = wl_shm_create_pool(m_shm, fd, int32_t(size));
+    wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, image.width(), image.height(), stride, WL_SHM_FORMAT_ARGB8888);
+    wl_shm_pool_destroy(pool);
+    close(fd);
+    static constexpr wl_buffer_listener bufferListener{.release = &Connection::release};
+    wl_buffer_add_listener(buffer, &bufferListener, new Buffer{buffer, data, size});
+    return buffer;
+}
+
+void LayerShellPopup::Connection::release(void* data, wl_buffer*)
+{
+    // The compositor is done with it: each image has a buffer of its own.
+    auto* buffer = static_cast<Buffer*>(data);
+    wl_buffer_destroy(buffer->buffer);
+    munmap(buffer->data, buffer->size);
+    delete buffer;
+}
+
+bool LayerShellPopup::Connection::show(const QImage& image)
+{
+    m_image = image;
+    m_configured = false;
+    m_surface = wl_compositor_create_surface(m_compositor);
+    m_layerSurface = zwlr_layer_shell_v1_get_layer_surface(m_layerShell, m_surface, nullptr,
+                                                           ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "snipperhold-popup");
+    static constexpr zwlr_layer_surface_v1_listener layerListener{
+        .configure = [](void* data, zwlr_layer_surface_v1*, std::uint32_t serial, std::uint32_t,
+                        std::uint32_t) { static_cast<Connection*>(data)->configured(serial); },
+        .closed =
+            [](void* data, zwlr_layer_surface_v1*) {
+                if (auto* c = static_cast<Connection*>(data); c->closed)
+                    c->closed();
+            },
+    };
+    zwlr_layer_surface_v1_add_listener(m_layerSurface, &layerListener, this);
+    // No anchor: the compositor centres it on the output.
+    zwlr_layer_surface_v1_set_size(m_layerSurface, std::uint32_t(image.width()), std::uint32_t(image.height()));
+    zwlr_layer_surface_v1_set_keyboard_interactivity(m_layerSurface, 1 /* exclusive */);
+    wl_surface_commit(m_surface);
+    flush();
+    // The first configure comes in answer to that commit.
+    return wl_display_roundtrip(m_display) >= 0 && m_configured;
+}
+
+void LayerShellPopup::Connection::configured(std::uint32_t serial)
+{
+    zwlr_layer_surface_v1_ack_configure(m_layerSurface, serial);
+    if (!m_configured) {
+        m_configured = true;
+        update(m_image);
+    }
+}
+
+void LayerShellPopup::Connection::update(const QImage& image)
+{
+    m_image = image;
+    if (!m_surface || !m_configured)
+        return;
+    if (wl_buffer* buffer = bufferOf(image)) {
+        wl_surface_attach(m_surface, buffer, 0, 0);
+        wl_surface_damage(m_surface, 0, 0, image.width(), image.height());
+        wl_surface_commit(m_surface);
+    }
+    flush();
+}
+
+void LayerShellPopup::Connection::hide()
+{
+    if (m_layerSurface)
+        zwlr_layer_surface_v1_destroy(m_layerSurface);
+    if (m_surface)
+        wl_surface_destroy(m_surface);
+    m_layerSurface = nullptr;
+    m_surface = nullptr;
+    m_configured = false;
+    flush();
+}
+
+std::unique_ptr<LayerShellPopup> LayerShellPopup::create(const QByteArray& socket)
+{
+    if (socket.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return nullptr;
+    std::unique_ptr<Connection> connection = Connection::open(socket);
+    if (!connection)
+        return nullptr;
+    std::unique_ptr<LayerShellPopup> popup(new LayerShellPopup);
+    popup->m_connection = std::move(connection);
+    return popup;
+}
+
+LayerShellPopup::~LayerShellPopup() = default;
+
+QAction* LayerShellPopup::exec(QMenu* menu, QPoint)
+{
+    m_showing = true;
+    emit menu->aboutToShow();
+    menu->ensurePolished();
+    menu->adjustSize();
+    // What the menu looks like now, as its own paint draws it.
+    auto draw = [menu] {
+        QImage image(menu->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        menu->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        return image;
+    };
+    menu->setActiveAction(nullptr);
+
+    QAction* chosen = nullptr;
+    QEventLoop loop;
+    const QMetaObject::Connection choice = QObject::connect(menu, &QMenu::triggered, &loop, [&](QAction* action) {
+        chosen = action;
+        loop.quit();
+    });
+    m_connection->keyPressed = [&](xkb_keysym_t sym, const QString& text) {
+        if (sym == XKB_KEY_Escape) {
+            loop.quit();
+            return;
+        }
+        // The menu chooses, moves its highlight or ignores the key, as it
+        // does when it is shown on screen.
+        if (const std::optional<int> key = menuKey(sym, text)) {
+            QKeyEvent event(QEvent::KeyPress, *key, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(menu, &event);
+            if (!chosen)
+                m_connection->update(draw());
+        }
+    };
+    // The mouse as on the menu on screen: hovering moves the highlight, a
+    // click chooses.
+    QPointF pointer;
+    m_connection->pointerMoved = [&](QPointF at) {
+        pointer = at;
+        QMouseEvent event(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &event);
+        if (!chosen)
+            m_connection->update(draw());
+    };
+    m_connection->leftButton = [&](bool pressed) {
+        QMouseEvent event(pressed ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, pointer, pointer,
+                          Qt::LeftButton, pressed ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &event);
+    };
+    m_connection->closed = [&] { loop.quit(); };
+
+    if (m_connection->show(draw())) {
+        qCDebug(lcLayerShellPopup) << "overlay shown," << menu->size();
+        loop.exec();
+    } else {
+        qCWarning(lcLayerShellPopup) << "the compositor did not show the overlay";
+    }
+    m_connection->hide();
+    m_connection->keyPressed = {};
+    m_connection->pointerMoved = {};
+    m_connection->leftButton = {};
+    m_connection->closed = {};
+    QObject::disconnect(choice);
+    m_showing = false;
+    emit menu->aboutToHide();
+    qCDebug(lcLayerShellPopup) << "overlay closed," << (chosen ? "chosen:" : "no choice") << (chosen ? chosen->text() : QString());
+    return chosen;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include <QByteArray>
+
+#include "platform/popuppresenter.h"
+
+// A menu as a layer-shell overlay with exclusive keyboard focus, on a
+// Wayland connection of its own beside Qt on XWayland: the compositor gives
+// it the keyboard whichever window has the focus, and when it goes gives
+// the focus back to that window by itself. The menu is drawn by Qt into a
+// shared-memory buffer, as it would look on screen; the keys, and the
+// pointer's moves and clicks over the overlay, go to the menu itself, which
+// chooses and moves as it does when shown. The pointer's
+// place is unknown to a Wayland client that has no surface under it: the
+// overlay is centred on the output.
+class LayerShellPopup : public PopupPresenter {
+public:
+    // Null when no Wayland display can be reached (`socket`, or
+    // WAYLAND_DISPLAY when empty) or the compositor has no layer shell.
+    static std::unique_ptr<LayerShellPopup> create(const QByteArray& socket = {});
+    ~LayerShellPopup() override;
+
+    QAction* exec(QMenu* menu, QPoint pos) override;
+    bool isShowing() const override { return m_showing; }
+
+private:
+    class Connection;
+    LayerShellPopup() = default;
+
+    std::unique_ptr<Connection> m_connection;
+    bool m_showing = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "commandline.h"
+
+class Desktop;
+class QWidget;
+class SingleInstance;
+
+// The desktop's own shortcuts and their set-up: where the program cannot
+// watch the keys itself (Wayland), the compositor's lone-modifier triggers
+// run `snipperhold --tap ctrl|shift` (or KWin calls the program over D-Bus),
+// and any desktop's shortcut settings can run `snipperhold --popup`.
+namespace desktoprequests {
+
+// True for the command lines handled by run().
+bool isRequest(const commandline::Outcome& command);
+// Passes a tap or the popup request to the running instance, or runs a
+// set-up; returns the exit status.
+int run(const commandline::Outcome& command, int argc, char* argv[]);
+// In the running instance: the requests, and the taps the desktop reports
+// itself, go to the main window's gesture.
+void connect(SingleInstance& instance, Desktop& desktop, QWidget& mainWindow);
+
+} // namespace desktoprequests

@@ -1,0 +1,250 @@
+// The program on a Wayland desktop, end to end: a private headless sway with
+// XWayland, an X11 tray host, a Wayland window (foot), and sway's
+// lone-modifier triggers set up as `snipperhold --setup-sway` prints them.
+// Copies in the Wayland window are captured at once; the Ctrl-then-Shift
+// gesture, tapped on the virtual keyboard at a hand's pace while the Wayland
+// window has the focus, opens the popup, and nothing else does;
+// `snipperhold --popup` opens it too.
+#include <memory>
+
+#include <QtTest>
+
+#include "virtualinput.h"
+#include "swaysession.h"
+
+namespace {
+
+const QString waylandWindow = QStringLiteral("foot");
+const QString x11Window = QStringLiteral("pastetarget");
+
+QStringList swayLinesOfTheProgram()
+{
+    QProcess setup;
+    setup.start(QStringLiteral(SNIPPERHOLD_BINARY), {QStringLiteral("--setup-sway")});
+    setup.waitForFinished(10000);
+    QStringList lines;
+    for (const QByteArray& line : setup.readAllStandardOutput().split('\n'))
+        if (line.startsWith("bindsym"))
+            lines << QString::fromUtf8(line);
+    return lines;
+}
+
+} // namespace
+
+class WaylandEndToEnd : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<SwaySession> sway;
+    std::unique_ptr<VirtualInput> keys;
+    QString logPath;
+
+    QStringList log()
+    {
+        QFile file(logPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    }
+    // The index of the first line after `from` that matches `pattern`; -1
+    // when none comes within `timeoutMs`.
+    int waitForLog(const QString& pattern, int from, int timeoutMs = 5000)
+    {
+        const QRegularExpression re(pattern);
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            const QStringList lines = log();
+            for (int i = from; i < lines.size(); ++i)
+                if (re.match(lines[i]).hasMatch())
+                    return i;
+            if (timer.elapsed() > timeoutMs)
+                return -1;
+            QTest::qWait(20);
+        }
+    }
+    int lineCount() { return int(log().size()) - 1; }
+    // Esc, once the overlay has the keyboard.
+    void closePopup(int openedFrom)
+    {
+        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), openedFrom) >= 0,
+                 qPrintable(log().mid(openedFrom).join('\n')));
+        const int from = lineCount();
+        QVERIFY(keys->type({QStringLiteral("esc")}));
+        QVERIFY2(waitForLog(QStringLiteral("popup closed without a choice"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForFocus(waylandWindow));
+    }
+    // The compositor gives the focus back by itself once the overlay goes.
+    bool waitForFocus(const QString& window)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (sway->focusedWindow() != window) {
+            if (timer.elapsed() > 5000)
+                return false;
+            QTest::qWait(50);
+        }
+        return true;
+    }
+    void tapGesture()
+    {
+        QVERIFY(keys->send({"press ctrl", "wait 80", "release ctrl", "wait 40", "press shift", "wait 80",
+                            "release shift"}));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStringList missing = SwaySession::missingPrograms();
+        for (const char* program : {"trayer", "grim"})
+            if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
+                missing << QLatin1String(program);
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("not installed: ") + missing.join(QLatin1Char(' '))));
+        const QStringList triggers = swayLinesOfTheProgram();
+        QCOMPARE(triggers.size(), 2);
+        sway = std::make_unique<SwaySession>();
+        QVERIFY(sway->start(triggers));
+        keys = std::make_unique<VirtualInput>(*sway);
+        QVERIFY(keys->ready());
+        QTest::qWait(400); // XWayland's keymap for the new keyboard
+        sway->launch(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                                                QStringLiteral("right"), QStringLiteral("--widthtype"),
+                                                QStringLiteral("request"), QStringLiteral("--height"),
+                                                QStringLiteral("24"), QStringLiteral("--SetDockType"),
+                                                QStringLiteral("true")});
+        sway->launch(QStringLiteral("foot"), {QStringLiteral("--log-level=warning"), QStringLiteral("/bin/sh")});
+        QVERIFY(sway->waitForWindow(waylandWindow));
+        sway->launch(QStringLiteral(PASTE_TARGET_BINARY), {sway->runtimeDir() + QStringLiteral("/pasted.txt")});
+        QVERIFY(sway->waitForWindow(x11Window));
+
+        logPath = sway->runtimeDir() + QStringLiteral("/snipperhold.log");
+        // With its diagnostic log on, which the test follows.
+        sway->launch(QStringLiteral("env"),
+                     {QStringLiteral("QT_LOGGING_RULES=snipperhold.*.debug=true"), QStringLiteral(SNIPPERHOLD_BINARY)},
+                     logPath);
+        QVERIFY2(waitForLog(QStringLiteral("first tick"), 0, 15000) >= 0, qPrintable(log().join('\n')));
+        QVERIFY(sway->focusWindow(waylandWindow));
+    }
+
+    void copyInTheWaylandWindowIsCaptured()
+    {
+        const int from = lineCount();
+        sway->launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QStringLiteral("from foot")});
+        QVERIFY2(waitForLog(QStringLiteral("captured.*slot 1: from( |%20)foot"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        // Once.
+        QTest::qWait(500);
+        QCOMPARE(log().mid(from).filter(QStringLiteral("captured")).size(), 1);
+    }
+
+    // Taps at a hand's pace, with the Wayland window in front.
+    void onlyTheGestureOpensThePopup_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("opens");
+        auto taps = [](const char* ctrlHeld, const char* gap, const char* shiftHeld) {
+            return QStringList{"press ctrl", QStringLiteral("wait ") + ctrlHeld, "release ctrl",
+                               QStringLiteral("wait ") + gap, "press shift", QStringLiteral("wait ") + shiftHeld,
+                               "release shift"};
+        };
+        QTest::newRow("80 / 40 / 80 ms") << taps("80", "40", "80") << true;
+        QTest::newRow("150 / 80 / 120 ms") << taps("150", "80", "120") << true;
+        QTest::newRow("Shift 600 ms after Ctrl") << taps("100", "600", "100") << false;
+        QTest::newRow("Ctrl+C, then Shift") << QStringList{"press ctrl", "wait 60", "press c", "wait 50", "release c",
+                                                           "wait 50", "release ctrl", "wait 60", "press shift",
+                                                           "wait 80", "release shift"}
+                                            << false;
+        QTest::newRow("Shift, then Ctrl") << QStringList{"press shift", "wait 80", "release shift", "wait 50",
+                                                         "press ctrl", "wait 80", "release ctrl"}
+                                          << false;
+    }
+    void onlyTheGestureOpensThePopup()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, opens);
+        QVERIFY(sway->focusWindow(waylandWindow));
+        const int from = lineCount();
+        QVERIFY(this->keys->send(keys));
+        if (opens) {
+            QVERIFY2(waitForLog(QStringLiteral("hotkey popup at"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+            closePopup(from);
+        } else {
+            // The triggers' commands have come and gone by then.
+            QCOMPARE(waitForLog(QStringLiteral("popup"), from, 1500), -1);
+        }
+        // Nothing waits for the next row: a gesture's taps never carry over.
+        QTest::qWait(400);
+    }
+
+    void popupCommandOpensThePopup()
+    {
+        const int from = lineCount();
+        QVERIFY(sway->run(QStringLiteral(SNIPPERHOLD_BINARY), {QStringLiteral("--popup")}));
+        QVERIFY2(waitForLog(QStringLiteral("hotkey popup at"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForLog(QStringLiteral("overlay shown"), from) >= 0);
+        closePopup(from);
+    }
+
+    // The popup takes the keyboard from the window in front, Wayland or X11:
+    // a digit chooses its entry, as do the arrows and Enter; the entry is then
+    // on the clipboard for Wayland applications, and the focus is back in
+    // the window the user was in (the X11 window was in front last, as far as
+    // XWayland knows, in the Wayland rows).
+    void choosingInTheOverlayRecalls_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("Wayland window, its digit") << waylandWindow << QStringList{"1"};
+        QTest::newRow("Wayland window, arrows and Enter") << waylandWindow << QStringList{"down", "down", "enter"};
+        QTest::newRow("X11 window, its digit") << x11Window << QStringList{"1"};
+        // The second item, some 32 pixels below the centred overlay's top
+        // ("TOP" is put in once the overlay's size is known).
+        QTest::newRow("Wayland window, a click") << waylandWindow
+                                                 << QStringList{"move 640,TOP+32", "wait 60", "press mouse", "wait 60",
+                                                                "release mouse"};
+    }
+    void choosingInTheOverlayRecalls()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, keys);
+        for (const char* text : {"older entry", "newest entry"}) {
+            const int from = lineCount();
+            sway->launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QLatin1String(text)});
+            QVERIFY2(waitForLog(QStringLiteral("captured"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        }
+        QVERIFY(sway->focusWindow(x11Window));
+        QVERIFY(sway->focusWindow(window));
+        const int from = lineCount();
+        tapGesture();
+        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        QTest::qWait(100);
+        sway->screenshot(QDir::temp().filePath(QStringLiteral("snipperhold-sway-overlay.png")));
+        // The Wayland window has lost the keyboard to the overlay.
+        QCOMPARE(sway->focusedWindow(), QString());
+        if (keys.first().startsWith(QLatin1String("move"))) {
+            static const QRegularExpression shown(QStringLiteral("overlay shown, QSize\\((\\d+), (\\d+)\\)"));
+            const QRegularExpressionMatch size = shown.match(log().mid(from).filter(shown).value(0));
+            QVERIFY(size.hasMatch());
+            const int top = (800 - size.captured(2).toInt()) / 2;
+            keys.first() = QStringLiteral("move 640,%1").arg(top + 32);
+            QVERIFY(this->keys->send(keys));
+        }
+        else
+            QVERIFY(this->keys->type(keys));
+        QVERIFY2(waitForLog(QStringLiteral("recall of entry 1"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForFocus(window));
+        QByteArray pasted;
+        QTRY_VERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted)
+                    && pasted == "older entry");
+    }
+
+    void cleanupTestCase()
+    {
+        keys.reset();
+        sway.reset();
+    }
+};
+
+QTEST_GUILESS_MAIN(WaylandEndToEnd)
+#include "test_wayland_e2e.moc"
