@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -94,6 +96,33 @@ void SwaySession::runAsSessionUser(QProcess& process) const
     });
 }
 
+QString SwaySession::reachable(const QString& path)
+{
+    if (!prepare() || m_uid < 0 || !QDir::isAbsolutePath(path))
+        return path;
+    // The session's user is a system user of its own: it owns nothing on the
+    // way and is in none of its groups, so only the bits for others count.
+    const auto openToOthers = [](const QString& at, mode_t bits) {
+        struct stat info {};
+        return stat(QFile::encodeName(at).constData(), &info) == 0 && (info.st_mode & bits) == bits;
+    };
+    bool open = openToOthers(path, S_IROTH | S_IXOTH);
+    for (QDir dir = QFileInfo(path).absoluteDir(); open && !dir.isRoot(); dir.cdUp())
+        open = openToOthers(dir.path(), S_IXOTH);
+    if (open)
+        return path;
+    const QString copy = runtimeDir() + QStringLiteral("/bin/") + QFileInfo(path).fileName();
+    if (!QFile::exists(copy)) {
+        QDir(runtimeDir()).mkpath(QStringLiteral("bin"));
+        if (!QFile::copy(path, copy))
+            qWarning("SwaySession: cannot copy %s for the session's user", qPrintable(path));
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                        | QFileDevice::ExeOther);
+        chmod(QFile::encodeName(runtimeDir() + QStringLiteral("/bin")).constData(), 0755);
+    }
+    return copy;
+}
+
 QString SwaySession::runtimeDir() const
 {
     return m_runtime ? m_runtime->path() : QString();
@@ -121,8 +150,10 @@ QProcessEnvironment SwaySession::environment() const
     return env;
 }
 
-bool SwaySession::start(const QStringList& extraConfig)
+bool SwaySession::prepare()
 {
+    if (m_runtime)
+        return m_runtime->isValid();
     if (geteuid() == 0) {
         if (!getpwnam(sessionUser)) {
             QProcess::execute(QStringLiteral("useradd"),
@@ -141,6 +172,13 @@ bool SwaySession::start(const QStringList& extraConfig)
     }
     m_runtime = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/snipperhold-sway-XXXXXX"));
     if (!m_runtime->isValid())
+        return false;
+    return true;
+}
+
+bool SwaySession::start(const QStringList& extraConfig)
+{
+    if (!prepare())
         return false;
     QDir(runtimeDir()).mkpath(QStringLiteral("config"));
     const QString config = runtimeDir() + QStringLiteral("/sway.config");
@@ -218,7 +256,7 @@ QProcess* SwaySession::launch(const QString& program, const QStringList& args, c
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     else
         process->setStandardErrorFile(errorFile);
-    process->start(program, args);
+    process->start(reachable(program), args);
     m_launched.push_back(process);
     return process;
 }
@@ -229,7 +267,7 @@ bool SwaySession::run(const QString& program, const QStringList& args, QByteArra
     QProcess process;
     runAsSessionUser(process);
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(program, args);
+    process.start(reachable(program), args);
     if (!process.waitForStarted(timeoutMs))
         return false;
     if (!input.isNull())

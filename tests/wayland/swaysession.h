@@ -57,8 +57,16 @@ public:
     bool screenshot(const QString& pngPath);
     // The folder the session's user owns (HOME and XDG_RUNTIME_DIR).
     QString runtimeDir() const;
+    // A path to the program at `path` that the session's user can run: the
+    // path itself, or a copy in the runtime folder when a folder on the way
+    // (a build tree under /root) is closed to other users. launch() and run()
+    // use it for the program they start.
+    QString reachable(const QString& path);
 
 private:
+    // The session's user (made on first use when the tests run as root) and
+    // the runtime folder; once.
+    bool prepare();
     void runAsSessionUser(QProcess& process) const;
     bool waitUntil(const std::function<bool()>& ready, int timeoutMs);
     void end(QProcess* process);

@@ -17,10 +17,11 @@ namespace {
 const QString waylandWindow = QStringLiteral("foot");
 const QString x11Window = QStringLiteral("pastetarget");
 
-QStringList swayLinesOfTheProgram()
+// The lines that `program --setup-sway` prints for sway's configuration.
+QStringList swayLinesOf(const QString& program)
 {
     QProcess setup;
-    setup.start(QStringLiteral(SNIPPERHOLD_BINARY), {QStringLiteral("--setup-sway")});
+    setup.start(program, {QStringLiteral("--setup-sway")});
     setup.waitForFinished(10000);
     QStringList lines;
     for (const QByteArray& line : setup.readAllStandardOutput().split('\n'))
@@ -100,9 +101,10 @@ private slots:
                 missing << QLatin1String(program);
         if (!missing.isEmpty())
             QSKIP(qPrintable(QStringLiteral("not installed: ") + missing.join(QLatin1Char(' '))));
-        const QStringList triggers = swayLinesOfTheProgram();
-        QCOMPARE(triggers.size(), 2);
         sway = std::make_unique<SwaySession>();
+        // Printed by the copy that sway's user runs, they name that copy.
+        const QStringList triggers = swayLinesOf(sway->reachable(QStringLiteral(SNIPPERHOLD_BINARY)));
+        QCOMPARE(triggers.size(), 2);
         QVERIFY(sway->start(triggers));
         keys = std::make_unique<VirtualInput>(*sway);
         QVERIFY(keys->ready());
@@ -120,7 +122,7 @@ private slots:
         logPath = sway->runtimeDir() + QStringLiteral("/snipperhold.log");
         // With its diagnostic log on, which the test follows.
         sway->launch(QStringLiteral("env"),
-                     {QStringLiteral("QT_LOGGING_RULES=snipperhold.*.debug=true"), QStringLiteral(SNIPPERHOLD_BINARY)},
+                     {QStringLiteral("QT_LOGGING_RULES=snipperhold.*.debug=true"), sway->reachable(QStringLiteral(SNIPPERHOLD_BINARY))},
                      logPath);
         QVERIFY2(waitForLog(QStringLiteral("first tick"), 0, 15000) >= 0, qPrintable(log().join('\n')));
         QVERIFY(sway->focusWindow(waylandWindow));
