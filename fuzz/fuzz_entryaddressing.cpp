@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QStringList>
-#include <QTimer>
 
 #include "fakeclipboard.h"
 #include "fakeslots.h"
@@ -173,10 +172,8 @@ void selectAndCheck(TextControl& pane, int k)
 QStringList run(const Script& script, TextControl& pane, FakeClipboard& clipboard)
 {
     FakeSlots slotItems;
-    QTimer ti;
-    ti.setSingleShot(true);
-    ti.setInterval(50);
-    HistoryCapture capture(pane, clipboard, slotItems, ti);
+    // Its delay timer never fires here (no event loop): the script ticks.
+    HistoryCapture capture(pane, clipboard, slotItems);
     // Toggled by the script: captures then run as if during the program's own write.
     bool heldOff = false;
     auto whileHeldOffOrNot = [&](const std::function<void()>& step) {
