@@ -9,6 +9,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include "panelmenu.h"
+
 #ifdef SNIPPERHOLD_STATUS_NOTIFIER
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -170,7 +172,9 @@ void TrayIcon::setHostMenu(QMenu* menu)
     if (protocol() != Protocol::StatusNotifierItem)
         return;
     // Qt exports the menu over D-Bus (com.canonical.dbusmenu) and keeps it
-    // in step with the menu's actions.
-    m_icon->setContextMenu(menu);
+    // in step with the menu's actions; the panel's copy has the texts in the
+    // form that protocol needs.
+    m_panelMenu.reset(new PanelMenu(menu));
+    m_icon->setContextMenu(m_panelMenu.get());
     qCDebug(lcTray) << "tray menu exported to the host";
 }

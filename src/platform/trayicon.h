@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include <QObject>
 #include <QSystemTrayIcon>
 
+class PanelMenu;
 class QMenu;
 
 // The program's icon in the system tray. It emits one signal per user action;
@@ -63,5 +66,6 @@ private:
     void dispatch(QSystemTrayIcon::ActivationReason reason);
 
     QSystemTrayIcon* m_icon;
+    std::unique_ptr<PanelMenu> m_panelMenu;
     bool m_handling = false;
 };

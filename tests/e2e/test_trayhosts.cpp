@@ -48,7 +48,7 @@ private:
     void startProgramInTray()
     {
         app = std::make_unique<ProgramRun>(*x);
-        QFile settings(app->file("Snipperhold.ini"));
+        QFile settings(app->settingsFile());
         QVERIFY(settings.open(QIODevice::WriteOnly));
         settings.write("Minimize=true\r\n");
         settings.close();
@@ -254,6 +254,29 @@ private slots:
         QVERIFY(xdotool({"key", "2"}));
         QVERIFY2(app->waitForLog("recall of entry 2", from) >= 0, qPrintable(log()));
         QTRY_COMPARE(x->clipboard(), QByteArray("first copy"));
+    }
+
+    // An entry's own "&" and "_" are no accelerators in the panel's menu:
+    // each item keeps its digit, and the digit chooses it.
+    void statusTrayMenuKeepsTheDigitsOfEntriesWithAmpersands()
+    {
+        startDesktop(Host::StatusTray);
+        startProgramInTray();
+        copyElsewhere("third & fourth");
+        copyElsewhere("my_var && co");
+        QTRY_VERIFY(!programItem().isEmpty());
+        const QString item = programItem();
+        QTRY_COMPARE(exportedMenu(item).mid(0, 3),
+                     (QStringList{"my__var ＆＆ co(_0)", "third ＆ fourth(_1)", "3(_2) (disabled)"}));
+
+        QVERIFY(click(x->statusIconCentre(), "3"));
+        QTRY_VERIFY(panelMenuShown());
+        QTest::qWait(300); // drawn, for the picture
+        x->screenshot(QDir::temp().filePath("snipperhold-xfce-tray-menu-ampersand.png"));
+        const int from = app->lineCount();
+        QVERIFY(xdotool({"key", "1"}));
+        QVERIFY2(app->waitForLog("recall of entry 1", from) >= 0, qPrintable(log()));
+        QTRY_COMPARE(x->clipboard(), QByteArray("third & fourth"));
     }
 
     // The popup's other items, chosen by their keys in the panel's menu, run
