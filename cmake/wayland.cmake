@@ -2,7 +2,8 @@
 # key injector's keymap) and the client code that wayland-scanner generates
 # from the protocol descriptions: xdg-shell from wayland-protocols, the
 # wlroots ones from Debian's wlroots source package
-# (scripts/wlroots-protocols.sh fetches them once), and ext-data-control-v1
+# (fetched once by the set-up step, scripts/install-deps.sh; configuring only
+# looks for them), and ext-data-control-v1
 # from the description kept in src/platform/wayland/protocols.
 # wayland-scanner's glue code is C.
 enable_language(C)
@@ -16,11 +17,11 @@ if(NOT WAYLAND_CLIENT_FOUND OR NOT XKBCOMMON_FOUND OR NOT WAYLAND_PROTOCOLS_DIR 
                       "(scripts/install-deps.sh installs them)")
 endif()
 
-execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wlroots-protocols.sh
+execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wlroots-protocols.sh find
                 OUTPUT_VARIABLE WLROOTS_PROTOCOLS_DIR OUTPUT_STRIP_TRAILING_WHITESPACE
-                RESULT_VARIABLE _wlroots_found)
+                ERROR_QUIET RESULT_VARIABLE _wlroots_found)
 if(NOT _wlroots_found EQUAL 0)
-  message(FATAL_ERROR "The wlroots protocol descriptions could not be fetched (scripts/wlroots-protocols.sh)")
+  message(FATAL_ERROR "The wlroots protocol descriptions are missing: `bash scripts/install-deps.sh` fetches them")
 endif()
 
 # Generates the client header and glue code of protocol `xml` into the build

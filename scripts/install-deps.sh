@@ -5,8 +5,8 @@ set -euo pipefail
 
 # Wayland desktops: the client library, the protocol descriptions and
 # wayland-scanner, xkbcommon (the tests' virtual keyboard); the wlroots
-# protocol descriptions come from Debian's source package
-# (scripts/wlroots-protocols.sh, at configure time).
+# protocol descriptions come from Debian's source package, fetched at the end
+# (scripts/wlroots-protocols.sh).
 build_pkgs=(cmake g++ make qt6-base-dev libxi-dev libxtst-dev libxfixes-dev libx11-dev
             pkg-config libwayland-dev wayland-protocols libxkbcommon-dev)
 run_pkgs=(fonts-ipafont-gothic qt6-translations-l10n)
@@ -30,11 +30,20 @@ case "${1:-test}" in
   *) echo "usage: $0 [run|test|windows]" >&2; exit 2 ;;
 esac
 
+# The Linux build's wlroots protocol descriptions, once the packages are in.
+fetch_protocols() {
+  [ "$1" = windows ] && return 0
+  bash "$(dirname "$0")/wlroots-protocols.sh" fetch >/dev/null
+}
+
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  fetch_protocols "${1:-test}"
+  exit 0
+fi
 
 cmd="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
@@ -45,3 +54,4 @@ fi
 echo "Installing: ${missing[*]}"
 apt-get update -qq
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fetch_protocols "${1:-test}"

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Prints the folder that holds the wlroots protocol descriptions the Wayland
-# part of the build generates code from (data control, layer shell, and for
-# the tests a virtual keyboard and pointer). They come with Debian's own
-# `wlroots` source package, which is fetched once and cached in ${XDG_CACHE_HOME:-~/.cache}/snipperhold/wlroots-protocols.
+# The wlroots protocol descriptions the Wayland part of the build generates
+# code from (data control, layer shell, and for the tests a virtual keyboard
+# and pointer). They come with Debian's own `wlroots` source package, fetched
+# once and cached in ${XDG_CACHE_HOME:-~/.cache}/snipperhold/wlroots-protocols.
 # SNIPPERHOLD_WLROOTS_PROTOCOLS, when set, names a folder that has them instead.
+#   wlroots-protocols.sh find    prints the folder; status 1 when they are not there
+#   wlroots-protocols.sh fetch   fetches them when they are not there (the set-up
+#                                step: it may add Debian's source entries to APT,
+#                                as root), then prints the folder
 # Progress goes to stderr; stdout holds only the folder.
 set -euo pipefail
+
+mode=${1:-find}
+case "$mode" in find|fetch) ;; *) echo "usage: $0 [find|fetch]" >&2; exit 2 ;; esac
 
 wanted=(wlr-data-control-unstable-v1.xml wlr-layer-shell-unstable-v1.xml virtual-keyboard-unstable-v1.xml
         wlr-virtual-pointer-unstable-v1.xml)
@@ -19,6 +26,10 @@ fi
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/snipperhold/wlroots-protocols
 if has_all "$cache"; then echo "$cache"; exit 0; fi
+if [ "$mode" = find ]; then
+  say "not fetched yet: bash scripts/install-deps.sh fetches them"
+  exit 1
+fi
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"
