@@ -49,10 +49,27 @@ void HistoryCapture::restart()
 void HistoryCapture::resumeWith(int entries)
 {
     m_lastSlot = entries - 1;
-    const int shown = std::min(entries, int(SlotItems::count));
-    for (int k = 0; k < shown; ++k) {
-        m_slots.setEnabled(SlotItems::Menu::Popup, k, true);
-        m_slots.setEnabled(SlotItems::Menu::Main, k, true);
+    relabelFromPane();
+}
+
+void HistoryCapture::relabelFromPane()
+{
+    // The slots offer the entries the pane holds now, whatever happened to
+    // it: a trim may have dropped entries that slots still showed, an edit
+    // may have joined or split some.
+    const int shown = history::countEntries(m_pane, SlotItems::count);
+    for (int k = 0; k < SlotItems::count; ++k) {
+        if (k < shown) {
+            for (const SlotItems::Menu menu : {SlotItems::Menu::Popup, SlotItems::Menu::Main})
+                if (!m_slots.isEnabled(menu, k))
+                    m_slots.setEnabled(menu, k, true);
+        } else if (m_slots.isEnabled(SlotItems::Menu::Popup, k) || m_slots.isEnabled(SlotItems::Menu::Main, k)) {
+            // An entry that went: as after Clear.
+            for (const SlotItems::Menu menu : {SlotItems::Menu::Popup, SlotItems::Menu::Main}) {
+                m_slots.setEnabled(menu, k, false);
+                m_slots.setCaption(menu, k, history::plainCaption(k));
+            }
+        }
     }
     for (int k = 0; k < shown; ++k)
         history::relabelSlot(m_pane, m_slots, k);
@@ -109,21 +126,11 @@ void HistoryCapture::capture()
     // The new entry goes in front of the buffer in one edit: the delimiter
     // line, the clipboard's text and the break that closes the entry. One
     // edit lays out a long line once instead of once per piece.
-    m_pane.setFocus();
     m_pane.setSelStart(0);
     m_pane.setSelText(history::delimiter + linebreaks::crlf + entry + linebreaks::crlf);
 
     m_lastSlot = m_lastSlot + 1;
-    const int c = m_lastSlot;
-    int last = SlotItems::count - 1;
-    if (c >= 0 && c < SlotItems::count) {
-        m_slots.setEnabled(SlotItems::Menu::Popup, c, true);
-        m_slots.setEnabled(SlotItems::Menu::Main, c, true);
-        last = c;
-    }
-    for (int k = 0; k <= last; ++k)
-        history::relabelSlot(m_pane, m_slots, k);
-    history::copyCaptions(m_slots, last);
+    relabelFromPane();
     // Test contract: "captured ... slot 1: <caption, percent-encoded>".
     qCDebug(lcCapture).noquote() << "captured" << entry.size() << "characters in"
                                  << elapsed.nsecsElapsed() / 1000 << "us; pane holds"

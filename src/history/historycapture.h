@@ -39,6 +39,10 @@ public:
     // After the pane was filled with `entries` entries kept from an earlier
     // run: the slots and the count as if they had been captured in order.
     void resumeWith(int entries);
+    // Enables and labels the slots for the entries the pane holds (up to the
+    // ten), and disables the rest; each slot is read through the pane's
+    // selection, which is left on the last one labelled.
+    void relabelFromPane();
 
     // Captures since start-up or the last Clear.
     int captureCount() const { return m_lastSlot + 1; }

@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "logging.h"
+
 FindBar::FindBar(QPlainTextEdit* pane, QWidget* parent) : QWidget(parent), m_pane(pane)
 {
     setObjectName(QStringLiteral("findBar"));
@@ -75,6 +77,8 @@ void FindBar::open()
     show();
     m_field->setFocus(Qt::ShortcutFocusReason);
     m_field->selectAll();
+    // Test contract: "find bar open".
+    qCDebug(lcShell) << "find bar open";
 }
 
 void FindBar::closeBar()

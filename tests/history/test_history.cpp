@@ -45,6 +45,24 @@ private:
         QVERIFY(ti().isActive());
         capture->tick();
     }
+    // Every slot with an entry in the pane is enabled and labelled with the
+    // start of that entry; every other slot is disabled.
+    void checkSlotsShowThePane()
+    {
+        const int entries = history::countEntries(*pane, 10);
+        for (int k = 0; k < 10; ++k) {
+            QCOMPARE(slotItems.popupEnabled[k], k < entries);
+            QCOMPARE(slotItems.mainEnabled[k], k < entries);
+            if (k >= entries)
+                continue;
+            QVERIFY(history::selectEntry(*pane, k));
+            QString body = slotItems.popup[k];
+            body.chop(4); // "(&k)"
+            if (body.endsWith("..."))
+                body.chop(3);
+            QVERIFY2(pane->selText().startsWith(body), qPrintable(body));
+        }
+    }
     void checkSelectionInsideText()
     {
         QVERIFY(pane->selStart() >= 0);
@@ -332,6 +350,58 @@ private slots:
         QCOMPARE(pane->text(), "-^&-^\r\nentry-011\r\n-^&-^\r\nentry-010\r\n-^&-^\r\nentry-009\r\n-^&-^\r\n");
         QCOMPARE(slotItems.popup[0], "entry-011(&0)");
         QCOMPARE(slotItems.popup[2], "entry-009(&2)");
+    }
+
+    // Whatever a trim or an edit left in the pane, the slots after the next
+    // capture offer exactly its entries: no slot points past the last one,
+    // none repeats an entry, and the ones without an entry are disabled.
+    void slotsFollowThePaneAfterTrimsAndEdits_data()
+    {
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<QStringList>("copies");
+        QTest::addColumn<QString>("edit"); // replaces the pane before the last copy; empty: none
+        QTest::addColumn<QStringList>("labels");
+        const QString big1(60, 'a');
+        const QString big2(60, 'b');
+        QTest::newRow("two large copies after five small ones")
+            << 90 << QStringList{"s1", "s2", "s3", "s4", "s5", big1, big2} << QString()
+            << QStringList{"bbbbbbbbbbbbbbbbbbbb...(&0)"};
+        QTest::newRow("a small copy after the large ones")
+            << 90 << QStringList{"s1", "s2", "s3", "s4", "s5", big1, big2, "tiny"} << QString()
+            << QStringList{"tiny(&0)", "bbbbbbbbbbbbbbbbbbbb...(&1)"};
+        QTest::newRow("a delimiter line deleted by hand")
+            << 0 << QStringList{"one", "two", "three", "four"}
+            << QString("-^&-^\r\nthree\r\ntwo\r\n-^&-^\r\none\r\n-^&-^\r\n")
+            << QStringList{"four(&0)", "three\r\ntwo(&1)", "one(&2)"};
+        QTest::newRow("every entry deleted by hand") << 0 << QStringList{"one", "two", "three"}
+                                                    << QString("-^&-^\r\n") << QStringList{"three(&0)"};
+    }
+    void slotsFollowThePaneAfterTrimsAndEdits()
+    {
+        QFETCH(int, capacity);
+        QFETCH(QStringList, copies);
+        QFETCH(QString, edit);
+        QFETCH(QStringList, labels);
+        if (capacity > 0)
+            pane->setMaxLength(capacity);
+        for (qsizetype i = 0; i < copies.size(); ++i) {
+            if (i + 1 == copies.size() && !edit.isEmpty())
+                pane->setText(edit);
+            copy(copies[i]);
+        }
+        for (int k = 0; k < 10; ++k) {
+            const bool offered = k < labels.size();
+            QCOMPARE(slotItems.popupEnabled[k], offered);
+            QCOMPARE(slotItems.mainEnabled[k], offered);
+            if (offered) {
+                QCOMPARE(slotItems.popup[k], labels[k]);
+                QCOMPARE(slotItems.main[k], labels[k]);
+            }
+        }
+        // The next copy, trimming again or not, keeps them right.
+        copy("after");
+        checkSlotsShowThePane();
+        QCOMPARE(slotItems.popup[0], "after(&0)");
     }
 
     void textLargerThanCapacityIsCutOnACharacterBoundary_data()
