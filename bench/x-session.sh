@@ -38,8 +38,9 @@ start_program() {
   local program=$1
   shift
   [ $# -gt 0 ] || set -- Minimize=false
-  printf '%s\r\n' "$@" > "$work/Snipperhold.ini"
-  (cd "$work" && XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb exec "$program" 2>"$work/log") & pids+=($!)
+  mkdir -p "$work/config/snipperhold"
+  printf '%s\r\n' "$@" > "$work/config/snipperhold/Snipperhold.ini"
+  (cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb exec "$program" 2>"$work/log") & pids+=($!)
   for _ in $(seq 100); do grep -q "first tick" "$work/log" 2>/dev/null && break; sleep 0.1; done
   grep -q "first tick" "$work/log" || { echo "$(basename "$0"): the program did not start" >&2; cat "$work/log" >&2; exit 1; }
 }

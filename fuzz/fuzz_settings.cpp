@@ -3,9 +3,15 @@
 // Input: the file's bytes as they stand.
 
 #include "fuzzsupport.h"
-#include "shell/settingsfile.h"
+#include "settings/settingsfile.h"
 
 namespace {
+
+// The settings in the file's order: Minimize, KeepHistory, PasteAfterChoosing.
+SettingValues values(bool minimize, bool keepHistory = false, bool pasteAfterChoosing = false)
+{
+    return SettingValues({minimize, keepHistory, pasteAfterChoosing});
+}
 
 bool isAsciiText(QByteArrayView bytes)
 {
@@ -57,40 +63,40 @@ Reading reference(const QByteArray& file, const QByteArray& lowerKey)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const bool got = settingsfile::parseMinimize(bytes);
+    const bool got = settingsfile::parse(bytes, Setting::MinimizeOnStart);
     const Reading expected = reference(bytes, "minimize");
     if (expected != Reading::Unknown)
         FUZZ_CHECK(got == (expected == Reading::On));
     const Reading expectedKeep = reference(bytes, "keephistory");
     if (expectedKeep != Reading::Unknown)
-        FUZZ_CHECK(settingsfile::parseKeepHistory(bytes) == (expectedKeep == Reading::On));
+        FUZZ_CHECK(settingsfile::parse(bytes, Setting::KeepHistory) == (expectedKeep == Reading::On));
     const Reading expectedPaste = reference(bytes, "pasteafterchoosing");
     if (expectedPaste != Reading::Unknown)
-        FUZZ_CHECK(settingsfile::parsePasteAfterChoosing(bytes) == (expectedPaste == Reading::On));
+        FUZZ_CHECK(settingsfile::parse(bytes, Setting::PasteAfterChoosing) == (expectedPaste == Reading::On));
 
     // Every setting comes back as written, and the optional lines stay out
     // of the file while they are off.
     for (const bool minimize : {false, true}) {
         for (const bool keep : {false, true}) {
             for (const bool paste : {false, true}) {
-                const QByteArray written = settingsfile::serialize(minimize, keep, paste);
-                FUZZ_CHECK(settingsfile::parseMinimize(written) == minimize);
-                FUZZ_CHECK(settingsfile::parseKeepHistory(written) == keep);
-                FUZZ_CHECK(settingsfile::parsePasteAfterChoosing(written) == paste);
+                const QByteArray written = settingsfile::serialize(values(minimize, keep, paste));
+                FUZZ_CHECK(settingsfile::parse(written, Setting::MinimizeOnStart) == minimize);
+                FUZZ_CHECK(settingsfile::parse(written, Setting::KeepHistory) == keep);
+                FUZZ_CHECK(settingsfile::parse(written, Setting::PasteAfterChoosing) == paste);
                 if (keep)
-                    FUZZ_CHECK(settingsfile::parseKeepHistory(written + bytes));
+                    FUZZ_CHECK(settingsfile::parse(written + bytes, Setting::KeepHistory));
                 if (paste)
-                    FUZZ_CHECK(settingsfile::parsePasteAfterChoosing(written + bytes));
-                FUZZ_CHECK(keep || paste || written == settingsfile::serialize(minimize));
+                    FUZZ_CHECK(settingsfile::parse(written + bytes, Setting::PasteAfterChoosing));
+                FUZZ_CHECK(keep || paste || written == settingsfile::serialize(values(minimize)));
             }
         }
-        const QByteArray written = settingsfile::serialize(minimize);
-        FUZZ_CHECK(settingsfile::parseMinimize(written) == minimize);
+        const QByteArray written = settingsfile::serialize(values(minimize));
+        FUZZ_CHECK(settingsfile::parse(written, Setting::MinimizeOnStart) == minimize);
         // The first deciding line wins, whatever follows it.
-        FUZZ_CHECK(settingsfile::parseMinimize(written + bytes) == minimize);
+        FUZZ_CHECK(settingsfile::parse(written + bytes, Setting::MinimizeOnStart) == minimize);
         // A file that decides nothing is decided by a line added after it.
         if (expected == Reading::NoSetting && !bytes.contains('\0'))
-            FUZZ_CHECK(settingsfile::parseMinimize(bytes + "\n" + written) == minimize);
+            FUZZ_CHECK(settingsfile::parse(bytes + "\n" + written, Setting::MinimizeOnStart) == minimize);
     }
     return 0;
 }

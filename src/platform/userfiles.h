@@ -6,8 +6,8 @@
 // Where and how the program's own files are written on this system.
 namespace userfiles {
 
-// The folder of the settings file, created when missing; empty for the
-// working folder.
+// The folder of the settings file, one per user, created when missing; empty
+// for the working folder (when the system names no folder for settings).
 QString settingsFolder();
 
 // The file the history is kept in between runs when the user chose so; its

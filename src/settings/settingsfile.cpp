@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "controls/linebreaks.h"
@@ -13,10 +15,6 @@
 namespace settingsfile {
 
 namespace {
-
-const QLatin1String minimizeKey("Minimize");
-const QLatin1String keepHistoryKey("KeepHistory");
-const QLatin1String pasteAfterChoosingKey("PasteAfterChoosing");
 
 // The value of the first line with `key` among the complete lines of `text`,
 // if there is one.
@@ -32,10 +30,9 @@ std::optional<bool> firstValue(const QString& text, QLatin1String key)
     return std::nullopt;
 }
 
-bool parseValue(const QByteArray& bytes, QLatin1String key)
+const SettingKey& keyOf(Setting setting)
 {
-    const qsizetype nul = bytes.indexOf('\0');
-    return firstValue(textfile::decode(nul < 0 ? bytes : bytes.left(nul)), key).value_or(false);
+    return settingKeys[std::size_t(setting)];
 }
 
 } // namespace
@@ -46,28 +43,29 @@ QString defaultPath()
     return folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
 }
 
-bool parseMinimize(const QByteArray& bytes)
+QString formerPath()
 {
-    return parseValue(bytes, minimizeKey);
+    const QString former = QFileInfo(fileName).absoluteFilePath();
+    if (QFileInfo(defaultPath()).absoluteFilePath() == former)
+        return {};
+    return former;
 }
 
-bool parseKeepHistory(const QByteArray& bytes)
+bool parse(const QByteArray& bytes, Setting setting)
 {
-    return parseValue(bytes, keepHistoryKey);
+    const qsizetype nul = bytes.indexOf('\0');
+    return firstValue(textfile::decode(nul < 0 ? bytes : bytes.left(nul)), QLatin1String(keyOf(setting).name))
+        .value_or(false);
 }
 
-bool parsePasteAfterChoosing(const QByteArray& bytes)
+QByteArray serialize(const SettingValues& values)
 {
-    return parseValue(bytes, pasteAfterChoosingKey);
-}
-
-QByteArray serialize(bool minimize, bool keepHistory, bool pasteAfterChoosing)
-{
-    QByteArray bytes = minimize ? QByteArrayLiteral("Minimize=true\r\n") : QByteArrayLiteral("Minimize=false\r\n");
-    if (keepHistory)
-        bytes += QByteArrayLiteral("KeepHistory=true\r\n");
-    if (pasteAfterChoosing)
-        bytes += QByteArrayLiteral("PasteAfterChoosing=true\r\n");
+    QByteArray bytes;
+    for (const SettingKey& key : settingKeys) {
+        const bool on = values[key.setting];
+        if (on || key.writtenWhenOff)
+            bytes += QByteArray(key.name) + (on ? "=true\r\n" : "=false\r\n");
+    }
     return bytes;
 }
 
@@ -75,14 +73,13 @@ LoadResult load(const QString& path)
 {
     QFile file;
     if (const LoadStatus status = textfile::openForReading(path, file); status != LoadStatus::Loaded)
-        return {status, false, false};
+        return {status, {}};
 
     // Read only as far as the answer: up to the first NUL, or up to the
     // first complete line of each setting, so that a huge file costs no more
     // than its start.
-    std::optional<bool> minimize;
-    std::optional<bool> keepHistory;
-    std::optional<bool> pasteAfterChoosing;
+    std::array<std::optional<bool>, settingKeys.size()> found;
+    auto allFound = [&] { return std::all_of(found.begin(), found.end(), [](const auto& v) { return v.has_value(); }); };
     constexpr qint64 chunk = 64 * 1024;
     QByteArray pending; // read, not yet looked at: the start of an unfinished line
     bool atEnd = false;
@@ -90,7 +87,7 @@ LoadResult load(const QString& path)
         const QByteArray more = file.read(chunk);
         if (more.isEmpty()) {
             if (file.error() != QFileDevice::NoError)
-                return {LoadStatus::Unreadable, false, false};
+                return {LoadStatus::Unreadable, {}};
             atEnd = true;
         }
         // Only the new piece is searched, for the NUL and for the last break:
@@ -109,22 +106,22 @@ LoadResult load(const QString& path)
         if (lastBreak < 0)
             continue;
         const QString complete = textfile::decode(pending.left(lastBreak));
-        if (!minimize)
-            minimize = firstValue(complete, minimizeKey);
-        if (!keepHistory)
-            keepHistory = firstValue(complete, keepHistoryKey);
-        if (!pasteAfterChoosing)
-            pasteAfterChoosing = firstValue(complete, pasteAfterChoosingKey);
-        if (minimize && keepHistory && pasteAfterChoosing)
+        for (std::size_t k = 0; k < settingKeys.size(); ++k)
+            if (!found[k])
+                found[k] = firstValue(complete, QLatin1String(settingKeys[k].name));
+        if (allFound())
             break;
         pending.remove(0, lastBreak);
     }
-    return {LoadStatus::Loaded, minimize.value_or(false), keepHistory.value_or(false), pasteAfterChoosing.value_or(false)};
+    SettingValues values;
+    for (std::size_t k = 0; k < settingKeys.size(); ++k)
+        values[settingKeys[k].setting] = found[k].value_or(false);
+    return {LoadStatus::Loaded, values};
 }
 
-void save(bool minimize, bool keepHistory, bool pasteAfterChoosing, const QString& path)
+void save(const SettingValues& values, const QString& path)
 {
-    textfile::writeWhole(path, serialize(minimize, keepHistory, pasteAfterChoosing));
+    textfile::writeWhole(path, serialize(values));
 }
 
 } // namespace settingsfile

@@ -9,7 +9,7 @@
 
 #include "controls/apperror.h"
 #include "logging.h"
-#include "textfile.h"
+#include "settings/textfile.h"
 
 HistoryKeeper::HistoryKeeper(QString path, std::function<QString()> readText,
                              std::function<QString(QString)> finishText, QObject* parent)

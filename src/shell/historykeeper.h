@@ -10,7 +10,7 @@
 #include <QObject>
 #include <QString>
 
-#include "textfile.h"
+#include "settings/textfile.h"
 
 class QTimer;
 

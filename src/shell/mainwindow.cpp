@@ -23,11 +23,13 @@
 #include <QVBoxLayout>
 
 #include "controls/errorreport.h"
+#include "controls/linebreaks.h"
 #include "controls/plaintextpane.h"
 #include "controls/qtclipboard.h"
 #include "history/entryaddressing.h"
 #include "history/entrylabels.h"
 #include "history/historycapture.h"
+#include "history/historyjoin.h"
 #include "history/ownwritesclipboard.h"
 #include "platform/backgroundclipboard.h"
 #include "platform/clipboardnotifier.h"
@@ -42,10 +44,11 @@
 #include "historypopup.h"
 #include "hotkeygesture.h"
 #include "logging.h"
+#include "paneview.h"
 #include "popupopener.h"
 #include "settings.h"
 #include "slotactions.h"
-#include "textfile.h"
+#include "settings/textfile.h"
 #include "toolwindows.h"
 #include "windowmenus.h"
 #include "windowpresence.h"
@@ -80,7 +83,7 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     setWindowTitle(QStringLiteral("Snipperhold"));
     resize(314, 429);
 
-    m_settings = new Settings(settingsfile::defaultPath(), this);
+    m_settings = new Settings(settingsfile::defaultPath(), settingsfile::formerPath(), this);
     buildPane();
     m_menus = std::make_unique<WindowMenus>(*this);
     m_presence = new WindowPresence(*this, m_desktop, *m_menus);
@@ -100,18 +103,27 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     m_plainClipboard = std::make_unique<QtClipboard>();
     m_toolClipboard = std::make_unique<OwnWritesClipboard>(*m_plainClipboard);
     m_toolClipboard->holdOff(*m_capture);
-    // The relabelling leaves the tenth entry selected; the view shows the
-    // newest one, where the copy just went.
     // Captures are not undo steps: one is made with the pane's undo off,
     // which also empties its undo and redo stacks. An undo step behind a
     // capture could only be reached by undoing the capture first, and the
     // text that a capture drops from a full pane would stay in the document,
     // kept for undo, however long the program runs.
-    m_capture->capturing = [this] { m_historyPane->setUndoRedoEnabled(false); };
+    // A capture reads the entries through the pane's selection; the user's
+    // cursor, selection and view are put back after it, and the keyboard
+    // focus is never moved, so that typing goes on where it was. A window in
+    // the tray shows the newest entry when it comes back.
+    m_capture->capturing = [this] {
+        m_viewBeforeCapture.emplace(m_historyPane);
+        m_historyPane->setUndoRedoEnabled(false);
+    };
     m_capture->captured = [this] {
         m_historyPane->setUndoRedoEnabled(true);
-        m_historyPane->verticalScrollBar()->setValue(0);
-        m_historyPane->horizontalScrollBar()->setValue(0);
+        if (m_viewBeforeCapture)
+            m_viewBeforeCapture->restore(!isVisible());
+        m_viewBeforeCapture.reset();
+        if (!isVisible())
+            m_historyPane->setFocus();
+        m_slotsStale = false;
     };
 
     // The keeper reads the document's own text, the one cheap read of it; the
@@ -220,7 +232,7 @@ void MainWindow::connectHandlers()
     on(m_startupTimer, &QTimer::timeout, [this] { applySettings(); });
     connect(m_hotkeyGesture, &HotkeyGesture::triggered, this,
             [this] { guarded([this] { m_popupOpener->openForGesture(); }); });
-    connect(m_settings, &Settings::changed, this, [this] { showSettings(); });
+    connect(m_settings, &Settings::changed, this, [this] { checkSettingItems(); });
 
     for (int k = 0; k < SlotItems::count; ++k) {
         onPopupItem(menus.popup.entries[k], [this, k] { recall(k, RecallFrom::Popup); });
@@ -234,6 +246,7 @@ void MainWindow::connectHandlers()
     onPopupItem(menus.popup.restore, [this] { m_presence->restoreFromTray(); });
     onPopupItem(menus.popup.exit, [this] { exitProgram(); });
     on(menus.popup.menu, &QMenu::aboutToShow, [this] {
+        relabelIfEdited();
         m_popupOpener->prepare();
         m_presence->updateWindowItems();
     });
@@ -243,14 +256,18 @@ void MainWindow::connectHandlers()
     on(menus.file.close, &QAction::triggered, [this] { exitProgram(); });
     on(menus.special.showIncrement, &QAction::triggered, [this] { showIncrementWindow(); });
     on(menus.special.showIndent, &QAction::triggered, [this] { showIndentWindow(); });
-    on(menus.special.minimizeOnStart, &QAction::triggered,
-       [this] { m_settings->setMinimizeOnStart(!m_settings->minimizeOnStart()); });
-    on(menus.special.keepHistory, &QAction::triggered, [this] { toggleKeepHistory(); });
-    on(menus.special.pasteAfterChoosing, &QAction::triggered, [this] { togglePasteAfterChoosing(); });
+    on(menus.special.setting(Setting::MinimizeOnStart), &QAction::triggered,
+       [this] { m_settings->toggle(Setting::MinimizeOnStart); });
+    on(menus.special.setting(Setting::KeepHistory), &QAction::triggered, [this] { toggleKeepHistory(); });
+    on(menus.special.setting(Setting::PasteAfterChoosing), &QAction::triggered, [this] { togglePasteAfterChoosing(); });
     on(menus.pane.find, &QAction::triggered, [this] { openFindBar(); });
     // Every change of the history (a capture, an edit, Clear) is kept a
     // while after the last one.
-    connect(m_historyPane, &QPlainTextEdit::textChanged, this, [this] { m_keeper->historyChanged(); });
+    connect(m_historyPane, &QPlainTextEdit::textChanged, this, [this] {
+        m_keeper->historyChanged();
+        m_slotsStale = true;
+    });
+    on(menus.selectMenu, &QMenu::aboutToShow, [this] { relabelIfEdited(); });
     on(menus.size.menu, &QMenu::aboutToShow, [this] { m_presence->updateWindowItems(); });
     on(menus.size.sendToTray, &QAction::triggered, [this] { m_presence->sendToTray(); });
     // Ctrl+S: the size menu's items are brought up to date first, and the
@@ -290,8 +307,8 @@ void MainWindow::restoreKeptHistory()
     // first capture, which may come before the settings are applied, and a
     // gesture made then already pastes as chosen.
     m_settings->load();
-    showSettings();
-    if (!m_settings->keepHistory())
+    checkSettingItems();
+    if (!m_settings->value(Setting::KeepHistory))
         return;
     const HistoryKeeper::LoadResult kept = m_keeper->load();
     m_keeper->setEnabled(true);
@@ -319,7 +336,7 @@ void MainWindow::restoreKeptHistory()
 
 void MainWindow::applySettings()
 {
-    m_presence->startIn(m_settings->minimizeOnStart());
+    m_presence->startIn(m_settings->value(Setting::MinimizeOnStart));
     m_hotkeyGesture->start();
     // Test contract: "first tick".
     qCDebug(lcShell) << "first tick: window" << (m_presence->isShown() ? "shown" : "in the tray");
@@ -337,11 +354,10 @@ void MainWindow::applySettings()
         throw AppError::cannotOpenFile(m_settings->path());
 }
 
-void MainWindow::showSettings()
+void MainWindow::checkSettingItems()
 {
-    m_menus->special.minimizeOnStart->setChecked(m_settings->minimizeOnStart());
-    m_menus->special.keepHistory->setChecked(m_settings->keepHistory());
-    m_menus->special.pasteAfterChoosing->setChecked(m_settings->pasteAfterChoosing());
+    for (const SettingKey& key : settingKeys)
+        m_menus->special.setting(key.setting)->setChecked(m_settings->value(key.setting));
 }
 
 // ---- History ---------------------------------------------------------------
@@ -356,7 +372,7 @@ void MainWindow::recall(int k, RecallFrom from)
     m_popupOpener->giveFocusBack();
     // Only where the gesture noted the window the user was typing in.
     const WindowHandle target = m_popupOpener->previousWindow();
-    if (copied && m_settings->pasteAfterChoosing() && from == RecallFrom::Popup
+    if (copied && m_settings->value(Setting::PasteAfterChoosing) && from == RecallFrom::Popup
         && m_popupOpener->openedByGesture() && target != 0 && !isOwnWindow(target))
         m_paster->pasteInto(target);
 }
@@ -410,18 +426,23 @@ void MainWindow::showSlotsOfPane()
     // An undone Clear brings the entries back, a redone one takes them away:
     // after either, the slots offer the entries the pane holds, as after a
     // start with a kept history. The caret stays where the undo put it.
-    const int start = m_pane->selStart();
-    const int length = m_pane->selLength();
-    for (const SlotItems::Menu menu : {SlotItems::Menu::Popup, SlotItems::Menu::Main}) {
-        for (int k = 0; k < SlotItems::count; ++k) {
-            m_slots->setEnabled(menu, k, false);
-            m_slots->setCaption(menu, k, history::plainCaption(k));
-        }
-    }
+    const PaneView view(m_historyPane);
     m_capture->restart();
     m_capture->resumeWith(history::countEntries(*m_pane, SlotItems::count + 1));
-    m_pane->setSelStart(start);
-    m_pane->setSelLength(length);
+    view.restore();
+    m_slotsStale = false;
+}
+
+void MainWindow::relabelIfEdited()
+{
+    // The user's edits may have added, joined or removed entries: the menus
+    // that offer the slots show what the pane holds when they open.
+    if (!m_slotsStale)
+        return;
+    const PaneView view(m_historyPane);
+    m_capture->relabelFromPane();
+    view.restore();
+    m_slotsStale = false;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -489,19 +510,46 @@ void MainWindow::bringToFront()
 
 void MainWindow::toggleKeepHistory()
 {
-    m_settings->setKeepHistory(!m_settings->keepHistory());
-    // Turned off, the kept copies go with the choice; turned on, the history
-    // as it stands is kept at once.
-    m_keeper->setEnabled(m_settings->keepHistory());
-    if (m_settings->keepHistory())
+    const bool on = !m_settings->value(Setting::KeepHistory);
+    // Turned on, the history as it stands is kept at once, but a kept file
+    // that the pane does not show (written by a run with other settings)
+    // is never replaced: its entries come in below the pane's first.
+    if (on)
+        takeInKeptHistory();
+    m_settings->setValue(Setting::KeepHistory, on);
+    // Turned off, the kept copies go with the choice.
+    m_keeper->setEnabled(on);
+    if (on)
         m_keeper->writeSoon();
     // At once, not only at close: a crash right after keeps the choice.
     m_settings->save();
 }
 
+void MainWindow::takeInKeptHistory()
+{
+    const HistoryKeeper::LoadResult kept = m_keeper->load();
+    // A file that cannot be read cannot be taken in either: keeping stays
+    // off rather than replace it.
+    if (kept.status == HistoryKeeper::LoadStatus::Unreadable)
+        throw AppError::cannotOpenFile(m_keeper->path());
+    if (kept.status != HistoryKeeper::LoadStatus::Loaded || kept.text.isEmpty())
+        return;
+    const QString paneText = m_pane->text();
+    if (HistoryKeeper::fileBytes(paneText) == HistoryKeeper::fileBytes(kept.text))
+        return;
+    m_pane->setLinesText(history::joinHistories(paneText, linebreaks::toCrLf(kept.text)));
+    m_capture->resumeWith(history::countEntries(*m_pane, SlotItems::count + 1));
+    m_pane->setSelStart(0);
+    m_historyPane->verticalScrollBar()->setValue(0);
+    m_historyPane->horizontalScrollBar()->setValue(0);
+    m_slotsStale = false;
+    // Test contract: "kept history taken in".
+    qCDebug(lcShell) << "kept history taken in:" << m_pane->textLength() << "positions";
+}
+
 void MainWindow::togglePasteAfterChoosing()
 {
-    m_settings->setPasteAfterChoosing(!m_settings->pasteAfterChoosing());
+    m_settings->toggle(Setting::PasteAfterChoosing);
     m_settings->save();
 }
 

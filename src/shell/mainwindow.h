@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include "platform/foreground.h"
+#include "paneview.h"
 
 class ChosenEntryPaster;
 class ClipboardNotifier;
@@ -90,7 +92,7 @@ private:
     // start, then the gesture.
     void restoreKeptHistory();
     void applySettings();
-    void showSettings();
+    void checkSettingItems();
     // The history.
     enum class RecallFrom { Popup, MainMenu };
     void recall(int k, RecallFrom from);
@@ -100,9 +102,11 @@ private:
     void undoEdit();
     void redoEdit();
     void showSlotsOfPane();
+    void relabelIfEdited();
     void saveHistoryAs();
     // The settings the menus toggle.
     void toggleKeepHistory();
+    void takeInKeptHistory();
     void togglePasteAfterChoosing();
     // The find bar under the pane.
     void openFindBar();
@@ -143,6 +147,10 @@ private:
 
     // The kept file could not be read at start; reported with the settings.
     bool m_keptHistoryUnreadable = false;
+    // The user's cursor and view while a capture changes the pane.
+    std::optional<PaneView> m_viewBeforeCapture;
+    // The pane was edited since the slots were last labelled.
+    bool m_slotsStale = false;
     bool m_closing = false;
     bool m_endingOnRequest = false;
 };

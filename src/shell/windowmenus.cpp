@@ -1,5 +1,7 @@
 #include "windowmenus.h"
 
+#include <map>
+
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
@@ -15,6 +17,22 @@ QAction* namedAction(const QString& caption, const QString& name, QObject* paren
     auto* action = new QAction(caption, parent);
     action->setObjectName(name);
     return action;
+}
+
+// The item of each setting in 特別(&S).
+struct SettingItem {
+    QString caption;
+    QString name;
+};
+const SettingItem& settingItem(Setting setting)
+{
+    static const std::map<Setting, SettingItem> items{
+        {Setting::MinimizeOnStart, {QStringLiteral("起動した後最小化する"), QStringLiteral("minimizeOnStartAction")}},
+        {Setting::KeepHistory, {QStringLiteral("履歴を終了後も保持する"), QStringLiteral("keepHistoryAction")}},
+        {Setting::PasteAfterChoosing,
+         {QStringLiteral("選んだら貼り付ける(&P)"), QStringLiteral("pasteAfterChoosingAction")}},
+    };
+    return items.at(setting);
 }
 
 QAction* checkableAction(const QString& caption, const QString& name, bool checked, QObject* parent)
@@ -80,7 +98,7 @@ void WindowMenus::buildMenuBar(QMainWindow& window)
     fileMenu->addSeparator();
     fileMenu->addAction(file.close);
 
-    QMenu* selectMenu = window.menuBar()->addMenu(QStringLiteral("選択(&C)"));
+    selectMenu = window.menuBar()->addMenu(QStringLiteral("選択(&C)"));
     selectMenu->setObjectName(QStringLiteral("selectMenu"));
     selectEntries = entryActions(false, QStringLiteral("menuSlot"), selectMenu, &window);
 
@@ -90,15 +108,16 @@ void WindowMenus::buildMenuBar(QMainWindow& window)
                                         QStringLiteral("showIncrementAction"), &window);
     special.showIndent = namedAction(QStringLiteral("インデントあわせウィンドウの表示(&N)"),
                                      QStringLiteral("showIndentAction"), &window);
-    special.minimizeOnStart = checkableAction(QStringLiteral("起動した後最小化する"),
-                                              QStringLiteral("minimizeOnStartAction"), true, &window);
-    special.keepHistory = checkableAction(QStringLiteral("履歴を終了後も保持する"),
-                                          QStringLiteral("keepHistoryAction"), false, &window);
-    special.pasteAfterChoosing = checkableAction(QStringLiteral("選んだら貼り付ける(&P)"),
-                                                 QStringLiteral("pasteAfterChoosingAction"), false, &window);
     specialMenu->addActions({special.showIncrement, special.showIndent});
     specialMenu->addSeparator();
-    specialMenu->addActions({special.minimizeOnStart, special.keepHistory, special.pasteAfterChoosing});
+    // One checkable item per setting, in the settings' order, checked as at a
+    // first start until the settings are read.
+    for (const SettingKey& key : settingKeys) {
+        const SettingItem& item = settingItem(key.setting);
+        QAction*& action = special.settings[std::size_t(key.setting)];
+        action = checkableAction(item.caption, item.name, key.onWithoutFile, &window);
+        specialMenu->addAction(action);
+    }
 
     size.menu = window.menuBar()->addMenu(QStringLiteral("サイズ(&I)"));
     size.menu->setObjectName(QStringLiteral("sizeMenu"));

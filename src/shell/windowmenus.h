@@ -3,6 +3,7 @@
 #include <array>
 
 #include "history/slotitems.h"
+#include "settings/settingkeys.h"
 
 class HistoryPopup;
 class QAction;
@@ -39,9 +40,9 @@ public:
     struct Special {
         QAction* showIncrement = nullptr;
         QAction* showIndent = nullptr;
-        QAction* minimizeOnStart = nullptr;
-        QAction* keepHistory = nullptr;
-        QAction* pasteAfterChoosing = nullptr;
+        // The settings' checkable items, in settingKeys' order.
+        std::array<QAction*, settingKeys.size()> settings{};
+        QAction* setting(Setting which) const { return settings[std::size_t(which)]; }
     };
     // サイズ(&I).
     struct Size {
@@ -64,6 +65,7 @@ public:
     Popup popup;
     File file;
     // 選択(&C): the ten entries, as in the popup.
+    QMenu* selectMenu = nullptr;
     std::array<QAction*, SlotItems::count> selectEntries{};
     Special special;
     Size size;

@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -21,12 +22,21 @@ public:
     ~ProgramRun() { kill(); }
 
     QString folder() const { return m_dir.path(); }
-    // Where the program runs (its settings file) and where it keeps its data
-    // ($XDG_DATA_HOME): folders of this run's own unless set before start(),
-    // as a test that starts the program again in the same place does.
+    // Where the program runs, where it keeps its settings ($XDG_CONFIG_HOME)
+    // and its data ($XDG_DATA_HOME): folders of this run's own unless set
+    // before start(), as a test that starts the program again in the same
+    // place does.
     QString workingFolder;
+    QString configHome;
     QString dataHome;
     QString file(const QString& name) const { return m_dir.filePath(name); }
+    // The settings file the program reads and writes; its folder is made.
+    QString settingsFile()
+    {
+        const QString folder = (configHome.isEmpty() ? m_dir.filePath("config") : configHome) + "/snipperhold";
+        QDir().mkpath(folder);
+        return folder + "/Snipperhold.ini";
+    }
 
     bool start()
     {
@@ -34,7 +44,8 @@ public:
         env.insert("QT_LOGGING_RULES",
                    "snipperhold.*.debug=true");
         env.insert("LANG", "C.UTF-8");
-        // Never the user's own data folder.
+        // Never the user's own settings and data folders.
+        env.insert("XDG_CONFIG_HOME", configHome.isEmpty() ? m_dir.filePath("config") : configHome);
         env.insert("XDG_DATA_HOME", dataHome.isEmpty() ? m_dir.filePath("data") : dataHome);
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(workingFolder.isEmpty() ? m_dir.path() : workingFolder);

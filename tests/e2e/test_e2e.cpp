@@ -30,7 +30,7 @@ private:
     {
         app = std::make_unique<ProgramRun>(*x);
         if (settings)
-            QVERIFY(writeFile(app->file("Snipperhold.ini"), *settings));
+            QVERIFY(writeFile(app->settingsFile(), *settings));
         QVERIFY(app->start());
         QVERIFY2(app->waitForLog("first tick", 0, 8000) >= 0, qPrintable(app->lines().join('\n')));
     }
@@ -272,7 +272,7 @@ private slots:
         QFETCH(QByteArray, settings);
         QFETCH(bool, shown);
         app = std::make_unique<ProgramRun>(*x);
-        QVERIFY(writeFile(app->file("Snipperhold.ini"), settings));
+        QVERIFY(writeFile(app->settingsFile(), settings));
         QVERIFY(app->start());
         // Shown from the start until the first tick.
         QTRY_VERIFY(!app->mainWindow(true).isEmpty());
@@ -682,7 +682,7 @@ private slots:
         QFETCH(QString, how);
         QByteArray shown("Minimize=false\r\n");
         startProgram(&shown);
-        QFile::remove(app->file("Snipperhold.ini"));
+        QFile::remove(app->settingsFile());
         const QString window = app->mainWindow(true);
         if (how == "popup") {
             const int from = app->lineCount();
@@ -705,7 +705,7 @@ private slots:
         }
         QVERIFY(app->waitForExit());
         QCOMPARE(app->exitCode(), 0);
-        QCOMPARE(readFile(app->file("Snipperhold.ini")), QByteArray("Minimize=false\r\n"));
+        QCOMPARE(readFile(app->settingsFile()), QByteArray("Minimize=false\r\n"));
     }
     // A termination request never waits for a click: when the settings
     // cannot be written then, the program says so on standard error and ends.
@@ -720,7 +720,7 @@ private slots:
         QFETCH(QString, signal);
         QByteArray shown("Minimize=false\r\n");
         startProgram(&shown);
-        const QString settings = app->file("Snipperhold.ini");
+        const QString settings = app->settingsFile();
         QVERIFY(QFile::remove(settings));
         QVERIFY(QDir().mkdir(settings)); // a folder where the file should be
         QVERIFY(x->run("kill", {"-s", signal, QString::number(app->pid())}));
@@ -905,6 +905,76 @@ private slots:
         QVERIFY(xdotool({"key", "ctrl+c"}));
         QVERIFY2(app->waitForLog("captured", from) >= 0, qPrintable(app->lines().mid(from).join('\n')));
         QTRY_COMPARE(x->clipboard(), QByteArray("Needle"));
+    }
+
+    // Copies that arrive while the user types in the main window's find
+    // field: every key goes on into the field, Ctrl+A included, and the
+    // history holds the copies and nothing typed.
+    void copiesArrivingWhileTypingInTheMainWindowTakeNoKeys()
+    {
+        QByteArray settings("Minimize=false\r\nKeepHistory=true\r\n");
+        startProgram(&settings);
+        for (const QByteArray& text : {QByteArray("first entry"), QByteArray("second entry"), QByteArray("third entry")})
+            copyElsewhere(text);
+        const QString window = app->mainWindow(true);
+        QVERIFY(!window.isEmpty());
+        QVERIFY(xdotool({"windowfocus", "--sync", window}));
+        int from = app->lineCount();
+        QVERIFY(xdotool({"key", "ctrl+f"}));
+        QVERIFY2(app->waitForLog("find bar open", from) >= 0, qPrintable(app->lines().mid(from).join('\n')));
+        QVERIFY(xdotool({"type", "--delay", "120", "zq"}));
+        copyElsewhere("copied meanwhile");
+        QVERIFY(xdotool({"type", "--delay", "120", "wv"}));
+        QVERIFY(xdotool({"key", "--delay", "120", "ctrl+a"}));
+        copyElsewhere("copied after Ctrl+A");
+        QVERIFY(xdotool({"type", "--delay", "120", "ux"}));
+        x->screenshot(QDir::temp().filePath("snipperhold-typing-during-copies.png"));
+
+        // SIGTERM writes the kept history: exactly the five copies.
+        QVERIFY(x->run("kill", {"-s", "SIGTERM", QString::number(app->pid())}));
+        QVERIFY(app->waitForExit());
+        const QByteArray kept = readFile(app->folder() + "/data/snipperhold/history.txt");
+        QCOMPARE(kept, QByteArray("-^&-^\r\ncopied after Ctrl+A\r\n-^&-^\r\ncopied meanwhile\r\n-^&-^\r\nthird entry\r\n"
+                                  "-^&-^\r\nsecond entry\r\n-^&-^\r\nfirst entry\r\n-^&-^\r\n"));
+    }
+
+    // The settings and the kept history belong to the user, not to the
+    // folder the program is started from: kept in one start folder, they
+    // are there at a start from another, and a copy there adds to them.
+    void keptHistoryFollowsTheUserAcrossStartFolders()
+    {
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath("folder A") && QDir(home.path()).mkpath("folder B"));
+        auto startIn = [&](const QString& folder) {
+            app = std::make_unique<ProgramRun>(*x);
+            app->workingFolder = home.filePath(folder);
+            app->configHome = home.filePath("config");
+            app->dataHome = home.filePath("data");
+            QVERIFY(app->start());
+            QVERIFY2(app->waitForLog("first tick", 0, 8000) >= 0, qPrintable(app->lines().join('\n')));
+        };
+        // An earlier version's settings in the start folder are taken over.
+        QVERIFY(writeFile(home.filePath("folder A/Snipperhold.ini"), "Minimize=true\r\nKeepHistory=true\r\n"));
+        startIn("folder A");
+        copyElsewhere("copied from folder A");
+        copyElsewhere("also from folder A");
+        QVERIFY(x->run("kill", {"-s", "SIGTERM", QString::number(app->pid())}));
+        QVERIFY(app->waitForExit());
+        const QString settings = home.filePath("config/snipperhold/Snipperhold.ini");
+        QCOMPARE(readFile(settings), QByteArray("Minimize=true\r\nKeepHistory=true\r\n"));
+
+        startIn("folder B");
+        const int restored = app->waitForLog("kept history restored", 0, 0);
+        QVERIFY2(restored >= 0, qPrintable(app->lines().join('\n')));
+        QVERIFY2(app->lines().at(restored).contains("2 captures"), qPrintable(app->lines().at(restored)));
+        copyElsewhere("copied from folder B");
+        QVERIFY(x->run("kill", {"-s", "SIGTERM", QString::number(app->pid())}));
+        QVERIFY(app->waitForExit());
+        QCOMPARE(readFile(home.filePath("data/snipperhold/history.txt")),
+                 QByteArray("-^&-^\r\ncopied from folder B\r\n-^&-^\r\nalso from folder A\r\n"
+                            "-^&-^\r\ncopied from folder A\r\n-^&-^\r\n"));
+        QVERIFY(!QFile::exists(home.filePath("folder B/Snipperhold.ini")));
+        QCOMPARE(readFile(home.filePath("folder A/Snipperhold.ini")), QByteArray("Minimize=true\r\nKeepHistory=true\r\n"));
     }
 };
 

@@ -434,14 +434,16 @@ void TestPlatformCommon::textFilesForThisSystemsEditors()
 void TestPlatformCommon::settingsFolderIsWritable()
 {
     const QString folder = userfiles::settingsFolder();
-    if (!onWindows()) {
-        QCOMPARE(folder, QString()); // the working folder
-        return;
-    }
-    // Never the program's own folder, which sits in Program Files once
-    // installed; a folder of the user's, made when missing.
+    // A folder of the user's, made when missing: never the working folder,
+    // which differs from start to start, nor the program's own folder,
+    // which sits in Program Files once installed on Windows.
     QVERIFY(!folder.isEmpty());
-    QVERIFY2(folder.endsWith(QStringLiteral("\\Snipperhold")), qPrintable(folder));
+    if (onWindows()) {
+        QVERIFY2(folder.endsWith(QStringLiteral("\\Snipperhold")), qPrintable(folder));
+    } else {
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QCOMPARE(folder, config + QStringLiteral("/snipperhold"));
+    }
     QVERIFY(QFileInfo(folder).isDir());
     QVERIFY(QFileInfo(folder).isWritable());
     QVERIFY(QDir(folder) != QDir(QCoreApplication::applicationDirPath()));

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "shell/historykeeper.h"
-#include "shell/textfile.h"
+#include "settings/textfile.h"
 #include "support/findchild.h"
 #include "support/testfiles.h"
 

@@ -17,9 +17,9 @@
 #include "shell/findbar.h"
 #include "shell/historykeeper.h"
 #include "shell/mainwindow.h"
-#include "shell/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "shell/slotactions.h"
-#include "shell/textfile.h"
+#include "settings/textfile.h"
 #include "support/errorreports.h"
 #include "support/scripteddesktop.h"
 #include "support/testfiles.h"
@@ -212,6 +212,60 @@ private slots:
         for (const auto& [slot, text] : {std::pair{"menuSlot0", "newer one"}, std::pair{"menuSlot1", "new one"}}) {
             triggerAction(form.get(), slot);
             QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        }
+    }
+
+    // The settings and the kept history are the user's, not the start
+    // folder's: a desktop menu, autostart and a terminal each start the
+    // program in a folder of their own, and each start finds both.
+    void aStartFromAnotherFolderFindsTheSettingsAndTheHistory()
+    {
+        triggerAction(form.get(), "keepHistoryAction");
+        copyFromOtherApplication("copied in folder A");
+        copyFromOtherApplication("also in folder A");
+        const QString text = form->pane().text();
+        stop();
+
+        QTemporaryDir otherFolder;
+        QVERIFY(QDir::setCurrent(otherFolder.path()));
+        start();
+        QVERIFY(actionNamed(form.get(), "keepHistoryAction")->isChecked());
+        QCOMPARE(form->pane().text(), text);
+        QVERIFY(QDir(otherFolder.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // Ticking 履歴を終了後も保持する never replaces a kept file that the pane
+    // does not show (kept by a run with other settings): its entries come in
+    // below the pane's, and the file then holds both.
+    void tickingKeepingOnTakesInTheKeptFileItDoesNotShow_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("pane"); // after the copy and the tick
+        QTest::newRow("two kept entries")
+            << "-^&-^\r\nkept newer\r\n-^&-^\r\nkept older\r\n-^&-^\r\n"
+            << "-^&-^\r\nnew copy\r\n-^&-^\r\nkept newer\r\n-^&-^\r\nkept older\r\n-^&-^\r\n";
+        QTest::newRow("a file edited by hand")
+            << "my notes\r\n" << "-^&-^\r\nnew copy\r\n-^&-^\r\nmy notes\r\n";
+        QTest::newRow("an empty kept history") << "-^&-^\r\n" << "-^&-^\r\nnew copy\r\n-^&-^\r\n";
+    }
+    void tickingKeepingOnTakesInTheKeptFileItDoesNotShow()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, pane);
+        const QString kept = keptPath();
+        QVERIFY(QDir().mkpath(QFileInfo(kept).absolutePath()));
+        QVERIFY(writeFile(kept, textfile::encode(file)));
+        copyFromOtherApplication("new copy");
+
+        triggerAction(form.get(), "keepHistoryAction");
+        QCOMPARE(form->pane().text(), pane);
+        QCOMPARE(form->slotItems().caption(SlotItems::Menu::Popup, 0), "new copy(&0)");
+        form->keeper().waitForWrites();
+        QCOMPARE(readFile(kept), textfile::encode(pane));
+        // The entries taken in are recalled as kept.
+        if (file.startsWith("-^&-^\r\nkept")) {
+            triggerAction(form.get(), "menuSlot2");
+            QCOMPARE(QGuiApplication::clipboard()->text(), "kept older");
         }
     }
 

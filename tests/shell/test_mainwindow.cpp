@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -15,13 +16,14 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
 
 #include "controls/plaintextpane.h"
 #include "platform/trayicon.h"
 #include "platform/userfiles.h"
-#include "shell/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "shell/chosenentrypaster.h"
 #include "shell/hotkeygesture.h"
 #include "shell/mainwindow.h"
@@ -200,6 +202,77 @@ private slots:
         QVERIFY(form->findChild<QPlainTextEdit*>("historyPane")->hasFocus() || !QApplication::focusWindow());
     }
 
+    // A copy that arrives while the user works in the shown window leaves the
+    // keyboard where it was and the user's cursor, selection and view on the
+    // text they were on: the next keys go where they would have gone without
+    // the copy, and no entry is overwritten by them.
+    void captureLeavesTheUsersFocusSelectionAndView_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::newRow("typing in the find field") << "find";
+        QTest::newRow("a word selected in the pane") << "select";
+        QTest::newRow("everything selected with Ctrl+A") << "all";
+        QTest::newRow("the pane scrolled to older entries") << "scroll";
+    }
+    void captureLeavesTheUsersFocusSelectionAndView()
+    {
+        QFETCH(QString, work);
+        const QByteArray shown("Minimize=false\r\n");
+        runFirstTick(&shown);
+        QVERIFY(form->isVisible());
+        auto* pane = form->findChild<QPlainTextEdit*>("historyPane");
+        for (int i = 1; i <= 40; ++i)
+            copyFromOtherApplication(QStringLiteral("entry %1").arg(i, 2, 10, QLatin1Char('0')));
+        const QString before = form->pane().text();
+        if (work == "find") {
+            triggerAction(form.get(), "findAction");
+            QTest::keyClicks(child<QLineEdit>(form.get(), "findField"), "zz");
+        } else if (work == "select") {
+            pane->setFocus();
+            QTextCursor cursor(pane->document()->findBlockByNumber(21));
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            pane->setTextCursor(cursor);
+        } else if (work == "all") {
+            pane->setFocus();
+            triggerAction(form.get(), "selectAllAction");
+        } else {
+            pane->setFocus();
+            pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(30)));
+            pane->verticalScrollBar()->setValue(25);
+        }
+        QWidget* const focus = form->focusWidget();
+        const QString selected = pane->textCursor().selectedText();
+        const bool hadSelection = pane->textCursor().hasSelection();
+        QCoreApplication::processEvents();
+        const QString topLine = pane->cursorForPosition(QPoint(0, 0)).block().text();
+        const int horizontal = pane->horizontalScrollBar()->value();
+
+        copyFromOtherApplication("new copy");
+
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->focusWidget(), focus);
+        QCOMPARE(pane->textCursor().hasSelection(), hadSelection);
+        QCOMPARE(pane->textCursor().selectedText(), selected);
+        QCOMPARE(pane->horizontalScrollBar()->value(), horizontal);
+        if (work == "scroll")
+            QCOMPARE(pane->cursorForPosition(QPoint(0, 0)).block().text(), topLine);
+        if (work == "find")
+            QCOMPARE(child<QLineEdit>(form.get(), "findField")->text(), "zz");
+        // The user's next key goes where it was going; the new entry and every
+        // entry the user did not select stay whole.
+        QTest::keyClicks(focus, "Q");
+        const QString after = form->pane().text();
+        QVERIFY2(after.startsWith("-^&-^\r\nnew copy\r\n"), qPrintable(after.left(60)));
+        if (work == "find") {
+            QCOMPARE(child<QLineEdit>(form.get(), "findField")->text(), "zzQ");
+            QCOMPARE(after, "-^&-^\r\nnew copy\r\n" + before);
+        } else if (work == "all") {
+            QCOMPARE(after, "-^&-^\r\nnew copy\r\nQ");
+        } else if (work == "select") {
+            QCOMPARE(after, "-^&-^\r\nnew copy\r\n" + QString(before).replace("entry 30\r\n", "Q\r\n"));
+        }
+    }
+
     void clipboardChangesBecomeEntriesAndRecallReturnsThem()
     {
         copyFromOtherApplication("A");
@@ -233,17 +306,28 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), "one\ntwo");
     }
 
-    void recallFromPaneWithoutDelimiterCopiesNothing()
+    // Entries the user deleted by hand are no longer offered: the slots
+    // show what the pane holds when the popup opens.
+    void entriesDeletedByHandAreNoLongerOffered()
     {
         copyFromOtherApplication("A");
         copyFromOtherApplication("kept");
-        form->pane().setText("user removed everything");
+        form->pane().setText("-^&-^\r\nonly this one\r\n-^&-^\r\n");
         const int count = form->captureCount();
         noteForeground(0x42);
-        triggerAction(form.get(), "popupSlot0");
+        QCOMPARE(captions(menu("historyPopup"), 3), (QStringList{"only this one(&0)", "2", "3(&2)"}));
+        QVERIFY(action("popupSlot0")->isEnabled());
+        QVERIFY(!action("popupSlot1")->isEnabled());
+        QCOMPARE(action("menuSlot0")->text(), "only this one(&0)");
+        triggerAction(form.get(), "popupSlot1");
         QCOMPARE(QGuiApplication::clipboard()->text(), "kept");
+        triggerAction(form.get(), "popupSlot0");
+        QCOMPARE(QGuiApplication::clipboard()->text(), "only this one");
         QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x42));
-        QCOMPARE(form->captureCount(), count);
+        QTRY_COMPARE(form->captureCount(), count + 1);
+        form->pane().setText("user removed everything");
+        emit menu("selectMenu")->aboutToShow();
+        QVERIFY(!action("menuSlot0")->isEnabled());
     }
 
     void clearRestoresStartupContentAndPlainCaptions()
@@ -885,7 +969,8 @@ private slots:
         QVERIFY(pane->verticalScrollBar()->maximum() > 0);
         QCOMPARE(pane->verticalScrollBar()->value(), 0);
         QCOMPARE(pane->horizontalScrollBar()->value(), 0);
-        QVERIFY(form->pane().selLength() > 0); // the selection stays where the labels left it
+        // The labels were read through the pane's selection; none is left.
+        QCOMPARE(form->pane().selLength(), 0);
     }
 
     void minimizeOnStartTogglesInMemory()

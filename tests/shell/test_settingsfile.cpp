@@ -5,11 +5,22 @@
 
 #include "controls/apperror.h"
 #include "shell/settings.h"
-#include "shell/settingsfile.h"
+#include "settings/settingsfile.h"
 #include "support/testfiles.h"
 
 using testfiles::readFile;
 using testfiles::writeFile;
+
+Q_DECLARE_METATYPE(settingsfile::LoadStatus)
+
+namespace {
+
+// The settings in the file's order: Minimize, KeepHistory, PasteAfterChoosing.
+SettingValues values(bool minimize, bool keepHistory = false, bool pasteAfterChoosing = false)
+{
+    return SettingValues({minimize, keepHistory, pasteAfterChoosing});
+}
+} // namespace
 
 class SettingsFileTest : public QObject {
     Q_OBJECT
@@ -41,18 +52,18 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, minimize);
-        QCOMPARE(settingsfile::parseMinimize(bytes), minimize);
+        QCOMPARE(settingsfile::parse(bytes, Setting::MinimizeOnStart), minimize);
     }
 
     void writesExactBytesWholeOrNotAtAll()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("Snipperhold.ini");
-        settingsfile::save(true, false, false, path);
+        settingsfile::save(values(true, false, false), path);
         QCOMPARE(readFile(path), QByteArray("Minimize=true\r\n"));
-        settingsfile::save(false, false, false, path);
+        settingsfile::save(values(false, false, false), path);
         QCOMPARE(readFile(path), QByteArray("Minimize=false\r\n"));
-        QVERIFY_THROWS_EXCEPTION(AppError, settingsfile::save(true, false, false, dir.filePath("missing/Snipperhold.ini")));
+        QVERIFY_THROWS_EXCEPTION(AppError, settingsfile::save(values(true, false, false), dir.filePath("missing/Snipperhold.ini")));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Snipperhold.ini"});
     }
 
@@ -83,8 +94,8 @@ private slots:
         writeFile(path, bytes);
         const settingsfile::LoadResult result = settingsfile::load(path);
         QCOMPARE(result.status, settingsfile::LoadStatus::Loaded);
-        QCOMPARE(result.minimize, minimize);
-        QCOMPARE(result.minimize, settingsfile::parseMinimize(bytes));
+        QCOMPARE(result.values[Setting::MinimizeOnStart], minimize);
+        QCOMPARE(result.values[Setting::MinimizeOnStart], settingsfile::parse(bytes, Setting::MinimizeOnStart));
     }
 
     // KeepHistory and PasteAfterChoosing follow the same rules as Minimize,
@@ -121,16 +132,16 @@ private slots:
         QFETCH(bool, minimize);
         QFETCH(bool, keepHistory);
         QFETCH(bool, paste);
-        QCOMPARE(settingsfile::parseMinimize(bytes), minimize);
-        QCOMPARE(settingsfile::parseKeepHistory(bytes), keepHistory);
-        QCOMPARE(settingsfile::parsePasteAfterChoosing(bytes), paste);
+        QCOMPARE(settingsfile::parse(bytes, Setting::MinimizeOnStart), minimize);
+        QCOMPARE(settingsfile::parse(bytes, Setting::KeepHistory), keepHistory);
+        QCOMPARE(settingsfile::parse(bytes, Setting::PasteAfterChoosing), paste);
         QTemporaryDir dir;
         const QString path = dir.filePath("Snipperhold.ini");
         QVERIFY(writeFile(path, bytes));
         const settingsfile::LoadResult result = settingsfile::load(path);
-        QCOMPARE(result.minimize, minimize);
-        QCOMPARE(result.keepHistory, keepHistory);
-        QCOMPARE(result.pasteAfterChoosing, paste);
+        QCOMPARE(result.values[Setting::MinimizeOnStart], minimize);
+        QCOMPARE(result.values[Setting::KeepHistory], keepHistory);
+        QCOMPARE(result.values[Setting::PasteAfterChoosing], paste);
     }
 
     // The KeepHistory and PasteAfterChoosing lines are written only when on:
@@ -157,13 +168,13 @@ private slots:
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString path = dir.filePath("Snipperhold.ini");
-        settingsfile::save(minimize, keepHistory, paste, path);
+        settingsfile::save(values(minimize, keepHistory, paste), path);
         QCOMPARE(readFile(path), bytes);
-        QCOMPARE(settingsfile::serialize(minimize, keepHistory, paste), bytes);
+        QCOMPARE(settingsfile::serialize(values(minimize, keepHistory, paste)), bytes);
         const settingsfile::LoadResult result = settingsfile::load(path);
-        QCOMPARE(result.minimize, minimize);
-        QCOMPARE(result.keepHistory, keepHistory);
-        QCOMPARE(result.pasteAfterChoosing, paste);
+        QCOMPARE(result.values[Setting::MinimizeOnStart], minimize);
+        QCOMPARE(result.values[Setting::KeepHistory], keepHistory);
+        QCOMPARE(result.values[Setting::PasteAfterChoosing], paste);
     }
 
     // The Minimize line far into the file, the others before it: the
@@ -175,9 +186,9 @@ private slots:
         QVERIFY(writeFile(path, "KeepHistory=true\r\n" + QByteArray(100000, 'f') + "\r\nPasteAfterChoosing=true\r\n"
                                     + QByteArray(100000, 'g') + "\r\nMinimize=true\r\n"));
         const settingsfile::LoadResult result = settingsfile::load(path);
-        QVERIFY(result.minimize);
-        QVERIFY(result.keepHistory);
-        QVERIFY(result.pasteAfterChoosing);
+        QVERIFY(result.values[Setting::MinimizeOnStart]);
+        QVERIFY(result.values[Setting::KeepHistory]);
+        QVERIFY(result.values[Setting::PasteAfterChoosing]);
     }
 
     void loadTellsMissingFromUnreadable()
@@ -225,15 +236,70 @@ private slots:
         QCOMPARE(int(settings.load()), status);
         QCOMPARE(int(settings.status()), status);
         QCOMPARE(changed.size(), changes);
-        QCOMPARE(settings.minimizeOnStart(), minimize);
-        QCOMPARE(settings.keepHistory(), keepHistory);
-        QCOMPARE(settings.pasteAfterChoosing(), paste);
+        QCOMPARE(settings.value(Setting::MinimizeOnStart), minimize);
+        QCOMPARE(settings.value(Setting::KeepHistory), keepHistory);
+        QCOMPARE(settings.value(Setting::PasteAfterChoosing), paste);
         if (bytes == "dir") {
             QVERIFY_THROWS_EXCEPTION(AppError, settings.save());
             return;
         }
         settings.save();
-        QCOMPARE(readFile(path), settingsfile::serialize(minimize, keepHistory, paste));
+        QCOMPARE(readFile(path), settingsfile::serialize(values(minimize, keepHistory, paste)));
+    }
+
+    // Settings kept by an earlier version in the start folder are taken over
+    // once, while the file in the settings folder does not exist yet; the
+    // former file is left as it is.
+    void formerSettingsAreTakenOverOnce_data()
+    {
+        QTest::addColumn<QByteArray>("current"); // "-": no file
+        QTest::addColumn<QByteArray>("former");  // "-": no file
+        QTest::addColumn<settingsfile::LoadStatus>("status");
+        QTest::addColumn<bool>("minimize");
+        QTest::addColumn<bool>("keepHistory");
+        QTest::addColumn<QByteArray>("written"); // the current file after the load; "-": none
+        using S = settingsfile::LoadStatus;
+        QTest::newRow("only the former file") << QByteArray("-") << QByteArray("Minimize=false\r\nKeepHistory=true\r\n")
+                                              << S::Loaded << false << true
+                                              << QByteArray("Minimize=false\r\nKeepHistory=true\r\n");
+        QTest::newRow("both: the current one counts")
+            << QByteArray("Minimize=true\r\n") << QByteArray("Minimize=false\r\nKeepHistory=true\r\n") << S::Loaded
+            << true << false << QByteArray("Minimize=true\r\n");
+        QTest::newRow("neither: a first start") << QByteArray("-") << QByteArray("-") << S::Missing << true << false
+                                                << QByteArray("-");
+        QTest::newRow("the former one unreadable") << QByteArray("-") << QByteArray("dir") << S::Missing << true
+                                                   << false << QByteArray("-");
+    }
+    void formerSettingsAreTakenOverOnce()
+    {
+        QFETCH(QByteArray, current);
+        QFETCH(QByteArray, former);
+        QFETCH(settingsfile::LoadStatus, status);
+        QFETCH(bool, minimize);
+        QFETCH(bool, keepHistory);
+        QFETCH(QByteArray, written);
+        QTemporaryDir dir;
+        const QString currentPath = dir.filePath("config/snipperhold/Snipperhold.ini");
+        const QString formerPath = dir.filePath("start/Snipperhold.ini");
+        QVERIFY(QDir().mkpath(dir.filePath("config/snipperhold")));
+        QVERIFY(QDir().mkpath(dir.filePath("start")));
+        if (current != "-")
+            QVERIFY(writeFile(currentPath, current));
+        if (former == "dir")
+            QVERIFY(QDir().mkdir(formerPath));
+        else if (former != "-")
+            QVERIFY(writeFile(formerPath, former));
+
+        Settings settings(currentPath, formerPath);
+        QCOMPARE(settings.load(), status);
+        QCOMPARE(settings.value(Setting::MinimizeOnStart), minimize);
+        QCOMPARE(settings.value(Setting::KeepHistory), keepHistory);
+        if (written == "-")
+            QVERIFY(!QFile::exists(currentPath));
+        else
+            QCOMPARE(readFile(currentPath), written);
+        if (former != "-" && former != "dir")
+            QCOMPARE(readFile(formerPath), former);
     }
 
     void settingsTellEachChangeOnce()
@@ -241,11 +307,11 @@ private slots:
         QTemporaryDir dir;
         Settings settings(dir.filePath("Snipperhold.ini"));
         QSignalSpy changed(&settings, &Settings::changed);
-        settings.setMinimizeOnStart(true); // already so
-        settings.setKeepHistory(false);
+        settings.setValue(Setting::MinimizeOnStart, true); // already so
+        settings.setValue(Setting::KeepHistory, false);
         QCOMPARE(changed.size(), 0);
-        settings.setPasteAfterChoosing(true);
-        settings.setMinimizeOnStart(false);
+        settings.setValue(Setting::PasteAfterChoosing, true);
+        settings.setValue(Setting::MinimizeOnStart, false);
         QCOMPARE(changed.size(), 2);
         settings.save();
         QCOMPARE(readFile(dir.filePath("Snipperhold.ini")), QByteArray("Minimize=false\r\nPasteAfterChoosing=true\r\n"));

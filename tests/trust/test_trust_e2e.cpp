@@ -50,7 +50,7 @@ private:
     {
         app = std::make_unique<ProgramRun>(*x);
         if (settings)
-            QVERIFY(writeFile(app->file("Snipperhold.ini"), *settings));
+            QVERIFY(writeFile(app->settingsFile(), *settings));
         QVERIFY(app->start());
         QVERIFY2(app->waitForLog("first tick", 0, 20000) >= 0, qPrintable(log()));
     }
@@ -372,7 +372,7 @@ private slots:
         QFETCH(bool, shown);
         QFETCH(bool, reported);
         app = std::make_unique<ProgramRun>(*x);
-        const QString ini = app->file("Snipperhold.ini");
+        const QString ini = app->settingsFile();
         if (kind == "binary") {
             QByteArray bytes;
             for (int i = 0; i < 65536; ++i)

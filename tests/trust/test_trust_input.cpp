@@ -14,7 +14,7 @@
 
 #include "controls/apperror.h"
 #include "controls/numberedit.h"
-#include "shell/textfile.h"
+#include "settings/textfile.h"
 #include "tools/increment/incrementgenerator.h"
 #include "tools/indent/indentengine.h"
 #include "support/testfiles.h"

@@ -8,9 +8,16 @@ namespace userfiles {
 
 QString settingsFolder()
 {
-    // The process's working folder, as a start from a desktop entry or a
-    // shell gives it.
-    return {};
+    // $XDG_CONFIG_HOME/snipperhold, ~/.config/snipperhold by default: one
+    // folder per user, whichever folder the program was started from (a
+    // desktop menu, autostart and a terminal each start it somewhere else).
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty())
+        return {};
+    const QString folder = base + QStringLiteral("/snipperhold");
+    if (!QDir().mkpath(folder))
+        return {};
+    return folder;
 }
 
 QString keptHistoryPath()
