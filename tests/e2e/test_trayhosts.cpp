@@ -273,10 +273,20 @@ private slots:
         QTRY_VERIFY(panelMenuShown());
         QTest::qWait(300); // drawn, for the picture
         x->screenshot(QDir::temp().filePath("snipperhold-xfce-tray-menu-ampersand.png"));
-        const int from = app->lineCount();
+        int from = app->lineCount();
         QVERIFY(xdotool({"key", "1"}));
         QVERIFY2(app->waitForLog("recall of entry 1", from) >= 0, qPrintable(log()));
         QTRY_COMPARE(x->clipboard(), QByteArray("third & fourth"));
+        QVERIFY2(app->waitForLog("captured", from) >= 0, qPrintable(log()));
+        QTRY_VERIFY(!panelMenuShown());
+
+        // The entry with "_" and "&&" by its digit too (now slot 2).
+        QVERIFY(click(x->statusIconCentre(), "3"));
+        QTRY_VERIFY(panelMenuShown());
+        from = app->lineCount();
+        QVERIFY(xdotool({"key", "1"}));
+        QVERIFY2(app->waitForLog("recall of entry 1", from) >= 0, qPrintable(log()));
+        QTRY_COMPARE(x->clipboard(), QByteArray("my_var && co"));
     }
 
     // The popup's other items, chosen by their keys in the panel's menu, run
