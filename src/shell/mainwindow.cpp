@@ -1,6 +1,5 @@
 #include "mainwindow.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -17,19 +16,15 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "controls/errorreport.h"
-#include "controls/linebreaks.h"
 #include "controls/plaintextpane.h"
 #include "controls/qtclipboard.h"
 #include "history/entryaddressing.h"
-#include "history/entrylabels.h"
 #include "history/historycapture.h"
-#include "history/historyjoin.h"
 #include "history/ownwritesclipboard.h"
 #include "platform/backgroundclipboard.h"
 #include "platform/clipboardnotifier.h"
@@ -40,6 +35,7 @@
 #include "chosenentrypaster.h"
 #include "eventloopwatch.h"
 #include "findbar.h"
+#include "historycommands.h"
 #include "historykeeper.h"
 #include "historypopup.h"
 #include "hotkeygesture.h"
@@ -48,7 +44,6 @@
 #include "popupopener.h"
 #include "settings.h"
 #include "slotactions.h"
-#include "settings/textfile.h"
 #include "toolwindows.h"
 #include "windowmenus.h"
 #include "windowpresence.h"
@@ -87,7 +82,6 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     buildPane();
     m_menus = std::make_unique<WindowMenus>(*this);
     m_presence = new WindowPresence(*this, m_desktop, *m_menus);
-    m_popupOpener = new PopupOpener(*this, m_desktop, *m_menus->popup.menu);
 
     m_startupTimer = new QTimer(this);
     m_startupTimer->setObjectName(QStringLiteral("startupTimer"));
@@ -96,6 +90,7 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     m_hotkeyGesture = new HotkeyGesture(m_desktop.keyWatcher(), this);
     m_paster = new ChosenEntryPaster(m_desktop.foreground(), m_desktop.keyInjector(),
                                      [this] { return m_desktop.keyWatcher().anyKeyDown(); }, this);
+    m_popupOpener = new PopupOpener(*this, m_desktop, *m_menus->popup.menu, *m_paster);
 
     m_slots = std::make_unique<SlotActions>(m_menus->popup.entries, m_menus->selectEntries);
     m_capture = new HistoryCapture(*m_pane, *m_clipboard, *m_slots, this);
@@ -123,7 +118,8 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
         m_viewBeforeCapture.reset();
         if (!isVisible())
             m_historyPane->setFocus();
-        m_slotsStale = false;
+        if (m_commands)
+            m_commands->slotsRelabelled();
     };
 
     // The keeper reads the document's own text, the one cheap read of it; the
@@ -134,6 +130,7 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     m_keeper->writeFailed = [](const QString& path) {
         guarded([&] { throw AppError::cannotCreateFile(path); });
     };
+    m_commands = new HistoryCommands(*m_pane, *m_capture, *m_slots, *m_keeper, *m_settings, this);
     restoreKeptHistory();
 
     m_clipboardNotifier = new ClipboardNotifier(m_desktop.backgroundClipboard(), this);
@@ -235,10 +232,19 @@ void MainWindow::connectHandlers()
     connect(m_settings, &Settings::changed, this, [this] { checkSettingItems(); });
 
     for (int k = 0; k < SlotItems::count; ++k) {
-        onPopupItem(menus.popup.entries[k], [this, k] { recall(k, RecallFrom::Popup); });
-        on(menus.selectEntries[k], &QAction::triggered, [this, k] { recall(k, RecallFrom::MainMenu); });
+        onPopupItem(menus.popup.entries[k], [this, k] {
+            const bool copied = m_commands->recall(k);
+            m_popupOpener->entryChosen(copied, m_settings->value(Setting::PasteAfterChoosing));
+        });
+        on(menus.selectEntries[k], &QAction::triggered, [this, k] {
+            m_commands->recall(k);
+            m_popupOpener->giveFocusBack();
+        });
     }
-    onPopupItem(menus.popup.clear, [this] { clearHistory(); });
+    onPopupItem(menus.popup.clear, [this] {
+        m_commands->clear();
+        m_popupOpener->giveFocusBack();
+    });
     onPopupItem(menus.popup.increment, [this] { showIncrementWindow(); });
     onPopupItem(menus.popup.indent, [this] { showIndentWindow(); });
     onPopupItem(menus.popup.closeMenu, [this] { m_popupOpener->closePopup(); });
@@ -246,28 +252,29 @@ void MainWindow::connectHandlers()
     onPopupItem(menus.popup.restore, [this] { m_presence->restoreFromTray(); });
     onPopupItem(menus.popup.exit, [this] { exitProgram(); });
     on(menus.popup.menu, &QMenu::aboutToShow, [this] {
-        relabelIfEdited();
+        m_commands->relabelIfEdited();
         m_popupOpener->prepare();
         m_presence->updateWindowItems();
     });
 
-    on(menus.file.clear, &QAction::triggered, [this] { clearHistory(); });
+    on(menus.file.clear, &QAction::triggered, [this] {
+        m_commands->clear();
+        m_popupOpener->giveFocusBack();
+    });
     on(menus.file.saveAs, &QAction::triggered, [this] { saveHistoryAs(); });
     on(menus.file.close, &QAction::triggered, [this] { exitProgram(); });
     on(menus.special.showIncrement, &QAction::triggered, [this] { showIncrementWindow(); });
     on(menus.special.showIndent, &QAction::triggered, [this] { showIndentWindow(); });
     on(menus.special.setting(Setting::MinimizeOnStart), &QAction::triggered,
        [this] { m_settings->toggle(Setting::MinimizeOnStart); });
-    on(menus.special.setting(Setting::KeepHistory), &QAction::triggered, [this] { toggleKeepHistory(); });
-    on(menus.special.setting(Setting::PasteAfterChoosing), &QAction::triggered, [this] { togglePasteAfterChoosing(); });
-    on(menus.pane.find, &QAction::triggered, [this] { openFindBar(); });
-    // Every change of the history (a capture, an edit, Clear) is kept a
-    // while after the last one.
-    connect(m_historyPane, &QPlainTextEdit::textChanged, this, [this] {
-        m_keeper->historyChanged();
-        m_slotsStale = true;
+    on(menus.special.setting(Setting::KeepHistory), &QAction::triggered,
+       [this] { m_commands->setKeeping(!m_settings->value(Setting::KeepHistory)); });
+    on(menus.special.setting(Setting::PasteAfterChoosing), &QAction::triggered, [this] {
+        m_settings->toggle(Setting::PasteAfterChoosing);
+        m_settings->save();
     });
-    on(menus.selectMenu, &QMenu::aboutToShow, [this] { relabelIfEdited(); });
+    on(menus.pane.find, &QAction::triggered, [this] { openFindBar(); });
+    on(menus.selectMenu, &QMenu::aboutToShow, [this] { m_commands->relabelIfEdited(); });
     on(menus.size.menu, &QMenu::aboutToShow, [this] { m_presence->updateWindowItems(); });
     on(menus.size.sendToTray, &QAction::triggered, [this] { m_presence->sendToTray(); });
     // Ctrl+S: the size menu's items are brought up to date first, and the
@@ -286,8 +293,8 @@ void MainWindow::connectHandlers()
     // click: it restores the window, or brings it forward when shown.
     on(m_trayIcon, &TrayIcon::activated, [this] { bringToFront(); });
 
-    on(menus.pane.undo, &QAction::triggered, [this] { undoEdit(); });
-    on(menus.pane.redo, &QAction::triggered, [this] { redoEdit(); });
+    on(menus.pane.undo, &QAction::triggered, [this] { m_commands->undo(); });
+    on(menus.pane.redo, &QAction::triggered, [this] { m_commands->redo(); });
     connect(m_historyPane, &QPlainTextEdit::undoAvailable, menus.pane.undo, &QAction::setEnabled);
     connect(m_historyPane, &QPlainTextEdit::redoAvailable, menus.pane.redo, &QAction::setEnabled);
     connect(menus.pane.cut, &QAction::triggered, m_historyPane, &QPlainTextEdit::cut);
@@ -308,30 +315,7 @@ void MainWindow::restoreKeptHistory()
     // gesture made then already pastes as chosen.
     m_settings->load();
     checkSettingItems();
-    if (!m_settings->value(Setting::KeepHistory))
-        return;
-    const HistoryKeeper::LoadResult kept = m_keeper->load();
-    m_keeper->setEnabled(true);
-    m_keptHistoryUnreadable = kept.status == HistoryKeeper::LoadStatus::Unreadable;
-    if (kept.status != HistoryKeeper::LoadStatus::Loaded)
-        return;
-    // A file that does not begin with a delimiter (edited, or of another
-    // shape) gets the line back, as a capture would: its text up to its own
-    // first delimiter is then the newest entry, and the next copy goes above.
-    QString text = kept.text;
-    if (!history::beginsWithDelimiter(text))
-        text.prepend(history::delimiter + QStringLiteral("\r\n"));
-    m_pane->setLinesText(text);
-    m_capture->resumeWith(history::countEntries(text, SlotItems::count + 1));
-    // The relabelling leaves an entry selected; the view starts at the newest.
-    m_pane->setSelStart(0);
-    m_pane->setSelLength(0);
-    m_historyPane->verticalScrollBar()->setValue(0);
-    m_historyPane->horizontalScrollBar()->setValue(0);
-    // Test contract: "kept history restored ... slot 1: <caption, percent-encoded>".
-    qCDebug(lcShell).noquote() << "kept history restored:" << m_pane->textLength() << "positions,"
-                               << captureCount() << "captures; slot 1:"
-                               << m_slots->caption(SlotItems::Menu::Popup, 0).toUtf8().toPercentEncoding(" ()&.");
+    m_keptHistoryUnreadable = !m_commands->restoreKept();
 }
 
 void MainWindow::applySettings()
@@ -362,89 +346,6 @@ void MainWindow::checkSettingItems()
 
 // ---- History ---------------------------------------------------------------
 
-void MainWindow::recall(int k, RecallFrom from)
-{
-    // Test contract: "recall of entry k".
-    qCDebug(lcShell) << "recall of entry" << k;
-    const bool copied = history::selectEntry(*m_pane, k);
-    if (copied)
-        m_pane->copyToClipboard();
-    m_popupOpener->giveFocusBack();
-    // Only where the gesture noted the window the user was typing in.
-    const WindowHandle target = m_popupOpener->previousWindow();
-    if (copied && m_settings->value(Setting::PasteAfterChoosing) && from == RecallFrom::Popup
-        && m_popupOpener->openedByGesture() && target != 0 && !isOwnWindow(target))
-        m_paster->pasteInto(target);
-}
-
-bool MainWindow::isOwnWindow(WindowHandle window)
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(), [&](QWidget* widget) {
-        return widget->isVisible() && m_desktop.handleOf(widget) == window;
-    });
-}
-
-void MainWindow::clearHistory()
-{
-    for (const SlotItems::Menu menu : {SlotItems::Menu::Popup, SlotItems::Menu::Main}) {
-        for (int k = 0; k < SlotItems::count; ++k)
-            m_slots->setEnabled(menu, k, false);
-        for (int k = 0; k < SlotItems::count; ++k)
-            m_slots->setCaption(menu, k, history::plainCaption(k));
-    }
-    m_capture->restart();
-    // One edit, so that 元に戻す brings the history back.
-    m_pane->selectAll();
-    m_pane->setSelText(history::delimiter + QStringLiteral("\r\n"));
-    m_pane->setSelStart(0);
-    m_keeper->writeSoon();
-    // Test contract: "cleared".
-    qCDebug(lcShell) << "cleared";
-    m_popupOpener->giveFocusBack();
-}
-
-void MainWindow::undoEdit()
-{
-    // With nothing to undo the slots stay as they are.
-    if (!m_historyPane->document()->isUndoAvailable())
-        return;
-    m_historyPane->undo();
-    showSlotsOfPane();
-}
-
-void MainWindow::redoEdit()
-{
-    if (!m_historyPane->document()->isRedoAvailable())
-        return;
-    m_historyPane->redo();
-    showSlotsOfPane();
-}
-
-void MainWindow::showSlotsOfPane()
-{
-    // An undone Clear brings the entries back, a redone one takes them away:
-    // after either, the slots offer the entries the pane holds, as after a
-    // start with a kept history. The caret stays where the undo put it.
-    const PaneView view(m_historyPane);
-    m_capture->restart();
-    m_capture->resumeWith(history::countEntries(*m_pane, SlotItems::count + 1));
-    view.restore();
-    m_slotsStale = false;
-}
-
-void MainWindow::relabelIfEdited()
-{
-    // The user's edits may have added, joined or removed entries: the menus
-    // that offer the slots show what the pane holds when they open.
-    if (!m_slotsStale)
-        return;
-    const PaneView view(m_historyPane);
-    m_capture->relabelFromPane();
-    view.restore();
-    m_slotsStale = false;
-}
-
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // The pane's own undo keys would undo behind the slots' back: they go
@@ -453,11 +354,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_historyPane && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Undo)) {
-            guarded([this] { undoEdit(); });
+            guarded([this] { m_commands->undo(); });
             return true;
         }
         if (key->matches(QKeySequence::Redo) || key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
-            guarded([this] { redoEdit(); });
+            guarded([this] { m_commands->redo(); });
             return true;
         }
     }
@@ -496,9 +397,7 @@ void MainWindow::saveHistoryAs()
         return;
     if (QFileInfo::exists(path) && !confirmOverwrite(path))
         return;
-    textfile::writeWhole(path, HistoryKeeper::fileBytes(m_pane->text()));
-    // Test contract: "saved".
-    qCDebug(lcShell) << "saved" << path;
+    m_commands->saveTo(path);
 }
 
 // ---- Window and settings ---------------------------------------------------
@@ -506,51 +405,6 @@ void MainWindow::saveHistoryAs()
 void MainWindow::bringToFront()
 {
     m_presence->bringToFront();
-}
-
-void MainWindow::toggleKeepHistory()
-{
-    const bool on = !m_settings->value(Setting::KeepHistory);
-    // Turned on, the history as it stands is kept at once, but a kept file
-    // that the pane does not show (written by a run with other settings)
-    // is never replaced: its entries come in below the pane's first.
-    if (on)
-        takeInKeptHistory();
-    m_settings->setValue(Setting::KeepHistory, on);
-    // Turned off, the kept copies go with the choice.
-    m_keeper->setEnabled(on);
-    if (on)
-        m_keeper->writeSoon();
-    // At once, not only at close: a crash right after keeps the choice.
-    m_settings->save();
-}
-
-void MainWindow::takeInKeptHistory()
-{
-    const HistoryKeeper::LoadResult kept = m_keeper->load();
-    // A file that cannot be read cannot be taken in either: keeping stays
-    // off rather than replace it.
-    if (kept.status == HistoryKeeper::LoadStatus::Unreadable)
-        throw AppError::cannotOpenFile(m_keeper->path());
-    if (kept.status != HistoryKeeper::LoadStatus::Loaded || kept.text.isEmpty())
-        return;
-    const QString paneText = m_pane->text();
-    if (HistoryKeeper::fileBytes(paneText) == HistoryKeeper::fileBytes(kept.text))
-        return;
-    m_pane->setLinesText(history::joinHistories(paneText, linebreaks::toCrLf(kept.text)));
-    m_capture->resumeWith(history::countEntries(*m_pane, SlotItems::count + 1));
-    m_pane->setSelStart(0);
-    m_historyPane->verticalScrollBar()->setValue(0);
-    m_historyPane->horizontalScrollBar()->setValue(0);
-    m_slotsStale = false;
-    // Test contract: "kept history taken in".
-    qCDebug(lcShell) << "kept history taken in:" << m_pane->textLength() << "positions";
-}
-
-void MainWindow::togglePasteAfterChoosing()
-{
-    m_settings->toggle(Setting::PasteAfterChoosing);
-    m_settings->save();
 }
 
 void MainWindow::openFindBar()

@@ -14,6 +14,7 @@ class ChosenEntryPaster;
 class ClipboardNotifier;
 class Desktop;
 class FindBar;
+class HistoryCommands;
 class HistoryCapture;
 class HistoryKeeper;
 class HotkeyGesture;
@@ -93,21 +94,7 @@ private:
     void restoreKeptHistory();
     void applySettings();
     void checkSettingItems();
-    // The history.
-    enum class RecallFrom { Popup, MainMenu };
-    void recall(int k, RecallFrom from);
-    bool isOwnWindow(WindowHandle window);
-    void clearHistory();
-    // Undo and redo of the user's edits and of Clear in the pane.
-    void undoEdit();
-    void redoEdit();
-    void showSlotsOfPane();
-    void relabelIfEdited();
     void saveHistoryAs();
-    // The settings the menus toggle.
-    void toggleKeepHistory();
-    void takeInKeptHistory();
-    void togglePasteAfterChoosing();
     // The find bar under the pane.
     void openFindBar();
     // Tool windows.
@@ -147,10 +134,9 @@ private:
 
     // The kept file could not be read at start; reported with the settings.
     bool m_keptHistoryUnreadable = false;
+    HistoryCommands* m_commands = nullptr;
     // The user's cursor and view while a capture changes the pane.
     std::optional<PaneView> m_viewBeforeCapture;
-    // The pane was edited since the slots were last labelled.
-    bool m_slotsStale = false;
     bool m_closing = false;
     bool m_endingOnRequest = false;
 };

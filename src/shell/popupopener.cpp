@@ -1,6 +1,9 @@
 #include "popupopener.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QMainWindow>
 #include <QMenu>
@@ -8,10 +11,11 @@
 #include "platform/desktop.h"
 #include "platform/keyinjector.h"
 #include "platform/popuppresenter.h"
+#include "chosenentrypaster.h"
 #include "logging.h"
 
-PopupOpener::PopupOpener(QMainWindow& window, Desktop& desktop, QMenu& popup)
-    : QObject(&window), m_window(window), m_desktop(desktop), m_popup(popup)
+PopupOpener::PopupOpener(QMainWindow& window, Desktop& desktop, QMenu& popup, ChosenEntryPaster& paster)
+    : QObject(&window), m_window(window), m_desktop(desktop), m_popup(popup), m_paster(paster)
 {
 }
 
@@ -94,4 +98,20 @@ void PopupOpener::closePopup()
 void PopupOpener::giveFocusBack()
 {
     m_desktop.foreground().activate(m_previousWindow);
+}
+
+void PopupOpener::entryChosen(bool copied, bool paste)
+{
+    giveFocusBack();
+    // Only where the gesture noted the window the user was typing in.
+    if (copied && paste && m_openedByGesture && m_previousWindow != 0 && !isOwnWindow(m_previousWindow))
+        m_paster.pasteInto(m_previousWindow);
+}
+
+bool PopupOpener::isOwnWindow(WindowHandle window) const
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [&](QWidget* widget) {
+        return widget->isVisible() && m_desktop.handleOf(widget) == window;
+    });
 }

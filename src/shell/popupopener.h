@@ -4,6 +4,7 @@
 
 #include "platform/foreground.h"
 
+class ChosenEntryPaster;
 class Desktop;
 class QMainWindow;
 class QMenu;
@@ -15,7 +16,7 @@ class QMenu;
 class PopupOpener : public QObject {
     Q_OBJECT
 public:
-    PopupOpener(QMainWindow& window, Desktop& desktop, QMenu& popup);
+    PopupOpener(QMainWindow& window, Desktop& desktop, QMenu& popup, ChosenEntryPaster& paster);
 
     // Each runs the popup until it closes.
     void openForGesture();
@@ -30,6 +31,10 @@ public:
     void closePopup();
     // The keyboard back to the window the user came from.
     void giveFocusBack();
+    // An entry chosen in the popup: the focus goes back, and with `paste`
+    // (and the entry on the clipboard: `copied`) the entry is pasted into
+    // the window the gesture was made over, when that is another program's.
+    void entryChosen(bool copied, bool paste);
 
     // The window in front when the popup last opened.
     WindowHandle previousWindow() const { return m_previousWindow; }
@@ -38,10 +43,12 @@ public:
 
 private:
     void run();
+    bool isOwnWindow(WindowHandle window) const;
 
     QMainWindow& m_window;
     Desktop& m_desktop;
     QMenu& m_popup;
+    ChosenEntryPaster& m_paster;
     WindowHandle m_previousWindow = 0;
     bool m_openedByGesture = false;
     // The program's own exec() of the popup is running.
