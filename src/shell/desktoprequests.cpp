@@ -30,8 +30,7 @@ int run(const commandline::Outcome& command, int argc, char* argv[])
     if (command.action == Action::PrintSwaySetup || command.action == Action::SetUpKde) {
         QString report;
         const bool done = desktop::setUpModifierTriggers(
-            command.action == Action::PrintSwaySetup ? QStringLiteral("sway") : QStringLiteral("kde"),
-            QCoreApplication::applicationFilePath(), &report);
+            command.action == Action::PrintSwaySetup ? QStringLiteral("sway") : QStringLiteral("kde"), &report);
         std::fputs(report.toLocal8Bit().constData(), done ? stdout : stderr);
         return done ? 0 : 1;
     }

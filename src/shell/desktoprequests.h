@@ -8,7 +8,8 @@ class SingleInstance;
 
 // The desktop's own shortcuts and their set-up: where the program cannot
 // watch the keys itself (Wayland), the compositor's lone-modifier triggers
-// run `snipperhold --tap ctrl|shift` (or KWin calls the program over D-Bus),
+// report lone Ctrl and Shift taps (sway over its IPC socket, KWin over D-Bus,
+// any compositor by running `snipperhold --tap ctrl|shift`),
 // and any desktop's shortcut settings can run `snipperhold --popup`.
 namespace desktoprequests {
 

@@ -1,8 +1,10 @@
 // The set-up of the compositors' lone-modifier triggers: the entries written
-// into KWin's configuration, whatever the file held, and sway's lines.
+// into KWin's configuration, whatever the file held, and sway's lines, whose
+// binding events the program takes for taps.
 #include <QtTest>
 
 #include "platform/wayland/modifiertriggersetup.h"
+#include "platform/wayland/swayipc.h"
 
 namespace {
 const QString control = QStringLiteral(
@@ -48,11 +50,25 @@ private slots:
         QCOMPARE(was, previous);
     }
 
-    void swayLinesRunTheProgramOnLoneTaps()
+    // Each line's command is one the program recognises in sway's binding
+    // events, for the key the line binds; both keys of each modifier.
+    void swayLinesBindEveryCtrlAndShiftKey()
     {
-        QCOMPARE(modifiertriggers::swayLines(QStringLiteral("/usr/bin/snipperhold")),
-                 QStringLiteral("bindsym --release Control_L exec /usr/bin/snipperhold --tap ctrl\n"
-                                "bindsym --release Shift_L exec /usr/bin/snipperhold --tap shift\n"));
+        QStringList symbols;
+        for (const QString& line : modifiertriggers::swayLines().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QVERIFY2(line.startsWith(QLatin1String("bindsym --release ")), qPrintable(line));
+            const QString symbol = line.section(QLatin1Char(' '), 2, 2);
+            const QString command = line.section(QLatin1Char(' '), 3);
+            symbols << symbol;
+            swayipc::Message event{swayipc::bindingEvent,
+                                   QJsonDocument(QJsonObject{{"change", "run"},
+                                                             {"binding", QJsonObject{{"command", command}, {"symbol", symbol}}}})
+                                       .toJson()};
+            const std::optional<KeyEvent::Key> key = swayipc::tapIn(event);
+            QVERIFY2(key, qPrintable(line));
+            QCOMPARE(*key, symbol.startsWith(QLatin1String("Shift")) ? KeyEvent::Key::Shift : KeyEvent::Key::Control);
+        }
+        QCOMPARE(symbols, (QStringList{"Control_L", "Control_R", "Shift_L", "Shift_R"}));
     }
 };
 

@@ -3,8 +3,10 @@
 // lone-modifier triggers set up as `snipperhold --setup-sway` prints them.
 // Copies in the Wayland window are captured at once; the Ctrl-then-Shift
 // gesture, tapped on the virtual keyboard at a hand's pace while the Wayland
-// window has the focus, opens the popup, and nothing else does;
-// `snipperhold --popup` opens it too.
+// window has the focus, opens the popup (the taps reported over sway's IPC),
+// and nothing else does: a capital letter after a lone Ctrl is typed as
+// ever; taps sent by `snipperhold --tap` and `snipperhold --popup` open it
+// too.
 #include <memory>
 
 #include <QtTest>
@@ -64,6 +66,11 @@ private:
         }
     }
     int lineCount() { return int(log().size()) - 1; }
+    static QByteArray readFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     // Esc, once the overlay has the keyboard.
     void closePopup(int openedFrom)
     {
@@ -104,7 +111,10 @@ private slots:
         sway = std::make_unique<SwaySession>();
         // Printed by the copy that sway's user runs, they name that copy.
         const QStringList triggers = swayLinesOf(sway->reachable(QStringLiteral(SNIPPERHOLD_BINARY)));
-        QCOMPARE(triggers.size(), 2);
+        // Both Ctrl keys and both Shift keys, each reported over sway's IPC.
+        QCOMPARE(triggers.size(), 4);
+        for (const QString& line : triggers)
+            QVERIFY2(!line.contains(QLatin1String(" exec ")), qPrintable(line));
         QVERIFY(sway->start(triggers));
         keys = std::make_unique<VirtualInput>(*sway);
         QVERIFY(keys->ready());
@@ -151,6 +161,10 @@ private slots:
         };
         QTest::newRow("80 / 40 / 80 ms") << taps("80", "40", "80") << true;
         QTest::newRow("150 / 80 / 120 ms") << taps("150", "80", "120") << true;
+        QTest::newRow("the right Ctrl and Shift, 80 / 40 / 80 ms")
+            << QStringList{"press rctrl", "wait 80", "release rctrl", "wait 40", "press rshift", "wait 80",
+                           "release rshift"}
+            << true;
         QTest::newRow("Shift 600 ms after Ctrl") << taps("100", "600", "100") << false;
         QTest::newRow("Ctrl+C, then Shift") << QStringList{"press ctrl", "wait 60", "press c", "wait 50", "release c",
                                                            "wait 50", "release ctrl", "wait 60", "press shift",
@@ -176,6 +190,50 @@ private slots:
         }
         // Nothing waits for the next row: a gesture's taps never carry over.
         QTest::qWait(400);
+    }
+
+    // A lone Ctrl tap (a shortcut begun and given up), then a capital
+    // letter at once: no tap of Shift alone, so nothing opens, and the letter
+    // is typed where the user types.
+    void capitalLetterAfterCtrlIsTyped()
+    {
+        const QString typing = QStringLiteral("typing");
+        const QString typed = sway->runtimeDir() + QStringLiteral("/typed.txt");
+        sway->launch(QStringLiteral("foot"), {QStringLiteral("--app-id=") + typing, QStringLiteral("--log-level=warning"),
+                                              QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                              QStringLiteral("cat > '%1'").arg(typed)});
+        QVERIFY(sway->waitForWindow(typing));
+        QVERIFY(sway->focusWindow(typing));
+        const int from = lineCount();
+        QVERIFY(keys->send({"press ctrl", "wait 80", "release ctrl", "wait 60", "press shift", "wait 40", "press c",
+                            "wait 50", "release c", "wait 40", "release shift"}));
+        QCOMPARE(waitForLog(QStringLiteral("popup"), from, 1500), -1);
+        QCOMPARE(sway->focusedWindow(), typing);
+        // The terminal passes the line on at Enter.
+        QVERIFY(keys->type({QStringLiteral("enter")}));
+        QTRY_COMPARE(readFile(typed), QByteArray("C\n"));
+        QVERIFY(log().mid(from).filter(QStringLiteral("tap released")).filter(QStringLiteral("shift")).isEmpty());
+    }
+
+    // Compositors whose bindings can only run programs: each tap runs
+    // `snipperhold --tap`, timed by its process's start; Shift's 50 ms after
+    // Ctrl's here.
+    void tapCommandsOpenThePopup()
+    {
+        QVERIFY(sway->focusWindow(waylandWindow));
+        const int from = lineCount();
+        const QString program = sway->reachable(QStringLiteral(SNIPPERHOLD_BINARY));
+        QProcess* ctrl = sway->launch(program, {QStringLiteral("--tap"), QStringLiteral("ctrl")});
+        QVERIFY(ctrl->waitForStarted());
+        QTest::qWait(50);
+        QProcess* shift = sway->launch(program, {QStringLiteral("--tap"), QStringLiteral("shift")});
+        QVERIFY2(waitForLog(QStringLiteral("hotkey popup at"), from, 10000) >= 0, qPrintable(log().mid(from).join('\n')));
+        closePopup(from);
+        for (QProcess* tap : {ctrl, shift}) {
+            QTRY_COMPARE_WITH_TIMEOUT(tap->state(), QProcess::NotRunning, 10000);
+            QCOMPARE(tap->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(tap->exitCode(), 0);
+        }
     }
 
     void popupCommandOpensThePopup()

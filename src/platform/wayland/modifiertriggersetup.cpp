@@ -1,5 +1,7 @@
 #include "modifiertriggersetup.h"
 
+#include <utility>
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QStandardPaths>
 
 #include "kwinmodifiertaps.h"
+#include "swayipc.h"
 
 namespace modifiertriggers {
 
@@ -34,11 +37,14 @@ QString kwinrcPath()
 
 } // namespace
 
-QString swayLines(const QString& program)
+QString swayLines()
 {
-    return QStringLiteral("bindsym --release Control_L exec %1 --tap ctrl\n"
-                          "bindsym --release Shift_L exec %1 --tap shift\n")
-        .arg(program);
+    QString lines;
+    for (const auto& [symbol, key] : {std::pair{"Control_L", "ctrl"}, std::pair{"Control_R", "ctrl"},
+                                      std::pair{"Shift_L", "shift"}, std::pair{"Shift_R", "shift"}})
+        lines += QStringLiteral("bindsym --release %1 %2 %3\n")
+                     .arg(QLatin1String(symbol), QLatin1String(swayipc::tapCommand), QLatin1String(key));
+    return lines;
 }
 
 QString kwinrcWithTaps(const QString& kwinrc, QStringList* previous)
