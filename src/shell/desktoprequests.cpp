@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "hotkeygesture.h"
+#include "popupopener.h"
 #include "platform/desktop.h"
 #include "platform/desktopsession.h"
 #include "platform/modifiertaps.h"
@@ -58,6 +59,10 @@ void connect(SingleInstance& instance, Desktop& desktop, QWidget& mainWindow)
     QObject::connect(&instance, &SingleInstance::popupRequested, gesture, &HotkeyGesture::openNow);
     if (ModifierTaps* taps = desktop.modifierTaps())
         QObject::connect(taps, &ModifierTaps::tapped, gesture, tap);
+    // Where the popup is an overlay, the key watcher misses the releases of
+    // the keys held while it was open.
+    if (auto* opener = mainWindow.findChild<PopupOpener*>())
+        QObject::connect(opener, &PopupOpener::keyboardReturned, gesture, &HotkeyGesture::forgetHeldKeys);
 }
 
 } // namespace desktoprequests

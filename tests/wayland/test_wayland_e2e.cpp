@@ -192,6 +192,35 @@ private slots:
         QTest::qWait(400);
     }
 
+    // Over an X11 window the X11 side sees the keys too, up to the overlay
+    // taking the keyboard: Shift's release then goes to the overlay alone.
+    // Once it has closed, a lone Ctrl tap, or a Shift long after it, is no
+    // gesture.
+    void keysHeldWhileTheOverlayOpenedCountForNothingAfter_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("a lone Ctrl tap") << QStringList{"press ctrl", "wait 80", "release ctrl"};
+        QTest::newRow("Shift 400 ms after Ctrl")
+            << QStringList{"press ctrl", "wait 80", "release ctrl", "wait 400", "press shift", "wait 80", "release shift"};
+    }
+    void keysHeldWhileTheOverlayOpenedCountForNothingAfter()
+    {
+        QFETCH(QStringList, keys);
+        QVERIFY(sway->focusWindow(x11Window));
+        int from = lineCount();
+        QVERIFY(this->keys->send({"press ctrl", "wait 80", "release ctrl", "wait 40", "press shift"}));
+        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(this->keys->send({"wait 40", "release shift"}));
+        QVERIFY(this->keys->type({QStringLiteral("esc")}));
+        QVERIFY2(waitForLog(QStringLiteral("popup closed without a choice"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForFocus(x11Window));
+        QTest::qWait(400);
+        from = lineCount();
+        QVERIFY(this->keys->send(keys));
+        QCOMPARE(waitForLog(QStringLiteral("popup"), from, 1500), -1);
+        QTest::qWait(400);
+    }
+
     // A lone Ctrl tap (a shortcut begun and given up), then a capital
     // letter at once: no tap of Shift alone, so nothing opens, and the letter
     // is typed where the user types.
