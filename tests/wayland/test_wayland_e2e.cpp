@@ -328,6 +328,33 @@ private slots:
                     && pasted == "older entry");
     }
 
+    // A recalled entry is what was copied, byte for byte, for Wayland and
+    // X11 programs alike: the history keeps CR LF breaks, the clipboard has
+    // the copy's LF.
+    void recalledLinesAreAsCopied()
+    {
+        const QByteArray copied = "line one\nline two\n";
+        int from = lineCount();
+        sway->launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QString::fromUtf8(copied)});
+        QVERIFY2(waitForLog(QStringLiteral("captured"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        from = lineCount();
+        sway->launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QStringLiteral("newer")});
+        QVERIFY2(waitForLog(QStringLiteral("captured"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(sway->focusWindow(x11Window));
+        from = lineCount();
+        tapGesture();
+        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        QVERIFY(keys->type({QStringLiteral("1")}));
+        QVERIFY2(waitForLog(QStringLiteral("recall of entry 1"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForFocus(x11Window));
+        QByteArray pasted;
+        QTRY_VERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted) && pasted == copied);
+        QByteArray x11;
+        QTRY_VERIFY(sway->run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}, &x11)
+                    && x11 == copied);
+    }
+
     void cleanupTestCase()
     {
         keys.reset();

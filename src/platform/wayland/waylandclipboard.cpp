@@ -20,6 +20,7 @@
 
 #include <wayland-client.h>
 
+#include "controls/linebreaks.h"
 #include "datacontrol.h"
 
 Q_LOGGING_CATEGORY(lcWaylandClipboard, "snipperhold.clipboard.wayland", QtInfoMsg)
@@ -490,5 +491,7 @@ WaylandClipboard::~WaylandClipboard()
 
 void WaylandClipboard::writeText(const QString& text)
 {
-    m_session->requestWrite(text.toUtf8());
+    // LF, the line break of Linux programs, as the X11 clipboard gets it:
+    // the history's CR LF breaks are its own.
+    m_session->requestWrite(linebreaks::toLf(text).toUtf8());
 }
