@@ -355,6 +355,52 @@ private slots:
                     && x11 == copied);
     }
 
+    // A source that serves one paste: the program's read takes it, so the
+    // program records the text and offers it itself, and the user's paste
+    // still gets it, in Wayland and X11 programs.
+    void copyThatServesOnePasteIsKept_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("wl-copy --paste-once") << waylandWindow << "wl-copy"
+                                              << QStringList{"--foreground", "--paste-once", "pasted once"};
+        QTest::newRow("xclip -loops 1") << x11Window << "xclip"
+                                        << QStringList{"-selection", "clipboard", "-loops", "1", "-i", "ONCE_FILE"};
+    }
+    void copyThatServesOnePasteIsKept()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, program);
+        QFETCH(QStringList, args);
+        const QString onceFile = sway->runtimeDir() + QStringLiteral("/once.txt");
+        {
+            QFile file(onceFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("pasted once");
+        }
+        QFile::setPermissions(onceFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+        args.replaceInStrings(QStringLiteral("ONCE_FILE"), onceFile);
+        QVERIFY(sway->focusWindow(window));
+        const int from = lineCount();
+        QProcess* source = sway->launch(program, args);
+        QVERIFY2(waitForLog(QStringLiteral("captured.*slot 1: pasted( |%20)once"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        // The source has served its one paste and gone.
+        QTRY_COMPARE_WITH_TIMEOUT(source->state(), QProcess::NotRunning, 5000);
+        QByteArray pasted;
+        QVERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted));
+        QCOMPARE(pasted, QByteArray("pasted once"));
+        // X11 programs get the clipboard while one of theirs has the focus.
+        QVERIFY(sway->focusWindow(x11Window));
+        QByteArray x11;
+        QTRY_VERIFY(sway->run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}, &x11)
+                    && x11 == "pasted once");
+        // Recorded once.
+        QTest::qWait(300);
+        QCOMPARE(log().mid(from).filter(QStringLiteral("captured")).size(), 1);
+    }
+
     void cleanupTestCase()
     {
         keys.reset();
