@@ -328,6 +328,31 @@ private slots:
                     && pasted == "older entry");
     }
 
+    // A click anywhere outside the menu closes it without a choice, and the
+    // window the user was in has the keyboard again.
+    void clickOutsideCloses_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("at");
+        QTest::newRow("Wayland window, a click into it") << waylandWindow << "move 100,700";
+        QTest::newRow("X11 window, a click on the panel's corner") << x11Window << "move 1270,5";
+    }
+    void clickOutsideCloses()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, at);
+        QVERIFY(sway->focusWindow(window));
+        const int from = lineCount();
+        tapGesture();
+        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        QVERIFY(keys->send({at, "wait 60", "press mouse", "wait 60", "release mouse"}));
+        QVERIFY2(waitForLog(QStringLiteral("popup closed without a choice"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForFocus(window));
+        QVERIFY(log().mid(from).filter(QStringLiteral("recall")).isEmpty());
+    }
+
     // A recalled entry is what was copied, byte for byte, for Wayland and
     // X11 programs alike: the history keeps CR LF breaks, the clipboard has
     // the copy's LF.
