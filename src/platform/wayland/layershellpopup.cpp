@@ -83,6 +83,7 @@ private:
     Connection() = default;
     void flush() { wl_display_flush(m_display); }
     wl_buffer* bufferOf(const QImage& image);
+    wl_buffer* clearBuffer(QSize size);
     static void release(void* data, wl_buffer* buffer);
 
     // Events.
@@ -344,6 +345,28 @@ wl_buffer* LayerShellPopup::Connection::bufferOf(const QImage& image)
     return buffer;
 }
 
+wl_buffer* LayerShellPopup::Connection::clearBuffer(QSize size)
+{
+    // A new file reads as zeros, which is transparent ARGB: nothing to draw
+    // or copy, and no memory used until read.
+    const int stride = size.width() * 4;
+    const int fd = memfd_create("snipperhold-overlay", MFD_CLOEXEC);
+    if (fd < 0 || ftruncate(fd, off_t(stride) * size.height()) != 0) {
+        if (fd >= 0)
+            close(fd);
+        return nullptr;
+    }
+    wl_shm_pool* pool = wl_shm_create_pool(m_shm, fd, stride * size.height());
+    wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, size.width(), size.height(), stride, WL_SHM_FORMAT_ARGB8888);
+    wl_shm_pool_destroy(pool);
+    close(fd);
+    static constexpr wl_buffer_listener bufferListener{
+        .release = [](void*, wl_buffer* buffer) { wl_buffer_destroy(buffer); },
+    };
+    wl_buffer_add_listener(buffer, &bufferListener, nullptr);
+    return buffer;
+}
+
 void LayerShellPopup::Connection::release(void* data, wl_buffer*)
 {
     // The compositor is done with it: each image has a buffer of its own.
@@ -398,9 +421,7 @@ void LayerShellPopup::Connection::configured(std::uint32_t serial, std::uint32_t
     m_configured = true;
     m_outputSize = size;
     // Transparent: what is below shows through, and the clicks on it come here.
-    QImage clear(size, QImage::Format_ARGB32_Premultiplied);
-    clear.fill(Qt::transparent);
-    if (wl_buffer* buffer = bufferOf(clear)) {
+    if (wl_buffer* buffer = clearBuffer(size)) {
         wl_surface_attach(m_surface, buffer, 0, 0);
         wl_surface_damage(m_surface, 0, 0, size.width(), size.height());
     }
