@@ -50,6 +50,39 @@ private slots:
         QCOMPARE(was, previous);
     }
 
+    // Run twice, the set-up says the second time that nothing changed, and
+    // leaves the file as it was.
+    void kwinSetUpTwiceChangesNothingTheSecondTime()
+    {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        // No session bus: nothing to ask KWin.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray("unix:path=") + QFile::encodeName(config.filePath("no-bus")));
+        const QString kwinrc = config.filePath(QStringLiteral("kwinrc"));
+        {
+            QFile file(kwinrc);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[ModifierOnlyShortcuts]\nShift=a,/b,c,d\n");
+        }
+        QString report;
+        QVERIFY(modifiertriggers::setUpKwin(&report));
+        QVERIFY2(report.startsWith(QLatin1String("Changed ")), qPrintable(report));
+        QVERIFY2(report.contains(QLatin1String("(before: Shift=a,/b,c,d)")), qPrintable(report));
+        const QDateTime written = QFileInfo(kwinrc).lastModified();
+        QFile file(kwinrc);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        file.close();
+
+        QTest::qWait(20);
+        QVERIFY(modifiertriggers::setUpKwin(&report));
+        QVERIFY2(report.startsWith(QLatin1String("Nothing changed")), qPrintable(report));
+        QVERIFY2(!report.contains(QLatin1String("before:")), qPrintable(report));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+        QCOMPARE(QFileInfo(kwinrc).lastModified(), written);
+    }
+
     // Each line's command is one the program recognises in sway's binding
     // events, for the key the line binds; both keys of each modifier.
     void swayLinesBindEveryCtrlAndShiftKey()
