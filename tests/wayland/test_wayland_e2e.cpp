@@ -39,6 +39,7 @@ class WaylandEndToEnd : public QObject {
 private:
     std::unique_ptr<SwaySession> sway;
     std::unique_ptr<VirtualInput> keys;
+    QProcess* program = nullptr;
     QString logPath;
 
     QStringList log()
@@ -131,9 +132,10 @@ private slots:
 
         logPath = sway->runtimeDir() + QStringLiteral("/snipperhold.log");
         // With its diagnostic log on, which the test follows.
-        sway->launch(QStringLiteral("env"),
-                     {QStringLiteral("QT_LOGGING_RULES=snipperhold.*.debug=true"), sway->reachable(QStringLiteral(SNIPPERHOLD_BINARY))},
-                     logPath);
+        program = sway->launch(QStringLiteral("env"),
+                               {QStringLiteral("QT_LOGGING_RULES=snipperhold.*.debug=true"),
+                                sway->reachable(QStringLiteral(SNIPPERHOLD_BINARY))},
+                               logPath);
         QVERIFY2(waitForLog(QStringLiteral("first tick"), 0, 15000) >= 0, qPrintable(log().join('\n')));
         QVERIFY(sway->focusWindow(waylandWindow));
     }
@@ -424,6 +426,22 @@ private slots:
         // Recorded once.
         QTest::qWait(300);
         QCOMPARE(log().mid(from).filter(QStringLiteral("captured")).size(), 1);
+    }
+
+    // Last: when the compositor goes, the program ends with status 1 and
+    // says why in a line of its own.
+    void endsWhenTheCompositorGoes()
+    {
+        keys.reset();
+        sway->endCompositor();
+        QTRY_COMPARE_WITH_TIMEOUT(program->state(), QProcess::NotRunning, 10000);
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->exitCode(), 1);
+        QStringList lines = log();
+        lines.removeAll(QString());
+        QVERIFY2(!lines.isEmpty() && lines.last().startsWith(QLatin1String("snipperhold: the connection to the desktop's display was lost")),
+                 qPrintable(lines.mid(lines.size() - 5).join('\n')));
+        QCOMPARE(lines.filter(QStringLiteral("snipperhold: ")).filter(QStringLiteral("display was lost")).size(), 1);
     }
 
     void cleanupTestCase()

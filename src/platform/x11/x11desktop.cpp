@@ -1,5 +1,7 @@
 #include "x11desktop.h"
 
+#include <cstdlib>
+
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -136,6 +138,9 @@ std::unique_ptr<Desktop> create()
 {
     if (isHeadlessPlatform(QGuiApplication::platformName()))
         return std::make_unique<NullDesktop>();
+    // The program's own connections notice a broken display too: they end
+    // it as Qt's does, with status 1, without Xlib's report of the I/O error.
+    XSetIOErrorHandler([](Display*) -> int { std::exit(1); });
     if (std::unique_ptr<X11Desktop> desktop = X11Desktop::open())
         return desktop;
     // prepare() checked the display; should it have gone since, the program
