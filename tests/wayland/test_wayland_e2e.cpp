@@ -428,6 +428,29 @@ private slots:
         QCOMPARE(log().mid(from).filter(QStringLiteral("captured")).size(), 1);
     }
 
+    // A keyboard and pointer unplugged and plugged in again (a USB replug,
+    // a KVM switch, a resume) are new devices: the overlay takes them.
+    void devicesPluggedInAgainReachTheOverlay()
+    {
+        keys.reset();
+        QTest::qWait(200);
+        keys = std::make_unique<VirtualInput>(*sway);
+        QVERIFY(keys->ready());
+        QTest::qWait(400); // XWayland's keymap for the new keyboard
+        QVERIFY(sway->focusWindow(waylandWindow));
+        int from = lineCount();
+        tapGesture();
+        closePopup(from);
+        from = lineCount();
+        tapGesture();
+        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        QVERIFY(keys->send({"move 100,700", "wait 60", "press mouse", "wait 60", "release mouse"}));
+        QVERIFY2(waitForLog(QStringLiteral("popup closed without a choice"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForFocus(waylandWindow));
+    }
+
     // Last: when the compositor goes, the program ends with status 1 and
     // says why in a line of its own.
     void endsWhenTheCompositorGoes()

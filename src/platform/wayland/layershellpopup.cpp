@@ -84,6 +84,23 @@ private:
     void flush() { wl_display_flush(m_display); }
     wl_buffer* bufferOf(const QImage& image);
     wl_buffer* clearBuffer(QSize size);
+    // The compositor forgets a device's object only when told (seat version 3).
+    void releaseKeyboard()
+    {
+        if (wl_keyboard_get_version(m_keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+            wl_keyboard_release(m_keyboard);
+        else
+            wl_keyboard_destroy(m_keyboard);
+        m_keyboard = nullptr;
+    }
+    void releasePointer()
+    {
+        if (wl_pointer_get_version(m_pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
+            wl_pointer_release(m_pointer);
+        else
+            wl_pointer_destroy(m_pointer);
+        m_pointer = nullptr;
+    }
     static void release(void* data, wl_buffer* buffer);
 
     // Events.
@@ -162,9 +179,9 @@ LayerShellPopup::Connection::~Connection()
     hide();
     m_notifier.reset();
     if (m_keyboard)
-        wl_keyboard_destroy(m_keyboard);
+        releaseKeyboard();
     if (m_pointer)
-        wl_pointer_destroy(m_pointer);
+        releasePointer();
     if (m_keyState)
         xkb_state_unref(m_keyState);
     if (m_keymap)
@@ -211,6 +228,15 @@ void LayerShellPopup::Connection::global(wl_registry* registry, std::uint32_t na
 
 void LayerShellPopup::Connection::capabilities(std::uint32_t caps)
 {
+    // A device unplugged takes the seat's keyboard or pointer with it; the
+    // one plugged in later is a new one (a USB replug, a KVM switch, a
+    // resume), to be taken anew.
+    if (!(caps & WL_SEAT_CAPABILITY_POINTER) && m_pointer) {
+        releasePointer();
+        m_pointerSurface = nullptr;
+    }
+    if (!(caps & WL_SEAT_CAPABILITY_KEYBOARD) && m_keyboard)
+        releaseKeyboard();
     if ((caps & WL_SEAT_CAPABILITY_POINTER) && !m_pointer) {
         m_pointer = wl_seat_get_pointer(m_seat);
         // Only the overlay's surface ever has this connection's pointer.
