@@ -5,9 +5,10 @@
 // many gestures opened the overlay, the time from Ctrl's release to Shift's
 // as the keys went and as the program was told it (what
 // TapRecognizer::shiftWindowMs must cover), how late the
-// Shift tap's command started after the key was released, and the time from
-// Shift's release until the overlay had the keyboard (as the log showed it,
-// polled every 20 ms).
+// Shift tap reached the program after the key was released, and the time
+// from Shift's release until the overlay had the keyboard (min/median/max,
+// from the time stamp of the program's log line); then that time over all
+// paces.
 // Usage: wayland_tap_latency [REPEATS]
 #include <algorithm>
 #include <cstdio>
@@ -46,6 +47,23 @@ QString median(std::vector<qint64> values)
     return QString::number(values[values.size() / 2]);
 }
 
+QString minMedianMax(std::vector<qint64> values)
+{
+    if (values.empty())
+        return QStringLiteral("-");
+    std::sort(values.begin(), values.end());
+    return QStringLiteral("%1/%2/%3").arg(values.front()).arg(values[values.size() / 2]).arg(values.back());
+}
+
+// The time stamp (QT_MESSAGE_PATTERN's "%{time boot}", seconds on
+// QElapsedTimer's clock) of a log line, in ms; -1 without one.
+qint64 stampOf(const QString& line)
+{
+    static const QRegularExpression stamp(QStringLiteral("^\\s*(\\d+)\\.(\\d{3}) "));
+    const QRegularExpressionMatch m = stamp.match(line);
+    return m.hasMatch() ? m.captured(1).toLongLong() * 1000 + m.captured(2).toLongLong() : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -56,15 +74,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "wayland_tap_latency: missing %s\n", qPrintable(SwaySession::missingPrograms().join(' ')));
         return 2;
     }
+    SwaySession sway;
+    // The program as sway's user can run it (a copy when the build tree is
+    // closed to others); the lines it prints name that copy.
+    const QString program = sway.reachable(QStringLiteral(SNIPPERHOLD_BINARY));
     QProcess setup;
-    setup.start(QStringLiteral(SNIPPERHOLD_BINARY), {QStringLiteral("--setup-sway")});
+    setup.start(program, {QStringLiteral("--setup-sway")});
     setup.waitForFinished();
     QStringList triggers;
     for (const QByteArray& line : setup.readAllStandardOutput().split('\n'))
         if (line.startsWith("bindsym"))
             triggers << QString::fromUtf8(line);
 
-    SwaySession sway;
     if (!sway.start(triggers))
         return 1;
     VirtualInput keys(sway);
@@ -77,7 +98,8 @@ int main(int argc, char** argv)
     const QString logPath = sway.runtimeDir() + QStringLiteral("/snipperhold.log");
     sway.launch(QStringLiteral("env"),
                 {QStringLiteral("QT_LOGGING_RULES=snipperhold.*.debug=true"),
-                 QStringLiteral(SNIPPERHOLD_BINARY)},
+                 QStringLiteral("QT_MESSAGE_PATTERN=%{time boot} %{if-category}%{category}: %{endif}%{message}"),
+                 program},
                 logPath);
     QElapsedTimer started;
     started.start();
@@ -89,8 +111,9 @@ int main(int argc, char** argv)
     };
     const Pace paces[] = {{10, 10, 10}, {80, 40, 80}, {120, 80, 100}, {150, 80, 120}, {400, 90, 100},
                           {100, 150, 100}, {100, 200, 100}, {100, 300, 100}};
-    std::printf("%-16s %7s %18s %18s %18s %18s\n", "ctrl/gap/shift", "opened", "keys ctrl>shift", "seen ctrl>shift",
-                "shift cmd late", "shift>overlay");
+    std::printf("%-16s %7s %16s %16s %16s %18s\n", "ctrl/gap/shift", "opened", "keys ctrl>shift", "seen ctrl>shift",
+                "shift tap late", "shift>overlay");
+    std::vector<qint64> allOverlay;
     for (const Pace& pace : paces) {
         int opened = 0;
         std::vector<qint64> pressed, seen, late, overlay;
@@ -109,11 +132,12 @@ int main(int argc, char** argv)
             QStringList lines;
             QElapsedTimer waited;
             waited.start();
-            bool shown = false;
-            while (waited.elapsed() < 1500 && !shown) {
+            qint64 overlayAt = -1;
+            while (waited.elapsed() < 1500 && overlayAt < 0) {
                 QTest::qWait(20);
                 lines = readLog(logPath).mid(from);
-                shown = !lines.filter(QStringLiteral("overlay has the keyboard")).isEmpty();
+                if (const QStringList shown = lines.filter(QStringLiteral("overlay has the keyboard")); !shown.isEmpty())
+                    overlayAt = stampOf(shown.first());
             }
             static const QRegularExpression tap(QStringLiteral("(ctrl|shift) tap released at (\\d+)"));
             qint64 ctrlAt = -1, shiftAt = -1;
@@ -125,19 +149,21 @@ int main(int argc, char** argv)
                 seen.push_back(shiftAt - ctrlAt);
             if (shiftAt >= 0)
                 late.push_back(shiftAt - shiftReleased);
-            if (shown) {
+            if (overlayAt >= 0) {
                 ++opened;
-                // Seen in the log within the 20 ms the log is polled at.
-                overlay.push_back(now() - shiftReleased);
+                overlay.push_back(overlayAt - shiftReleased);
+                allOverlay.push_back(overlayAt - shiftReleased);
                 keys.send({QStringLiteral("press esc"), QStringLiteral("wait 30"), QStringLiteral("release esc")});
             }
             QTest::qWait(500);
         }
-        std::printf("%-16s %4d/%-2d %18s %18s %18s %18s\n",
+        std::printf("%-16s %4d/%-2d %16s %16s %16s %18s\n",
                     qPrintable(QStringLiteral("%1/%2/%3").arg(pace.ctrlHeld).arg(pace.gap).arg(pace.shiftHeld)),
                     opened, repeats, qPrintable(median(pressed)), qPrintable(median(seen)), qPrintable(median(late)),
-                    qPrintable(median(overlay)));
+                    qPrintable(minMedianMax(overlay)));
         std::fflush(stdout);
     }
+    std::printf("shift>overlay over all %zu openings (min/median/max ms): %s\n", allOverlay.size(),
+                qPrintable(minMedianMax(allOverlay)));
     return 0;
 }

@@ -45,9 +45,9 @@ namespace desktop {
 bool prepare(QString* problem);
 // After QApplication exists.
 std::unique_ptr<Desktop> create();
-// Sets up a Wayland compositor's lone-modifier triggers so that they run
-// `program --tap ctrl|shift` (or call the running program): "sway" gives the
-// lines for its configuration, "kde" writes KWin's. `report` is for the
-// user either way; false when it could not be done here.
-bool setUpModifierTriggers(const QString& compositor, const QString& program, QString* report);
+// Sets up a Wayland compositor's lone-modifier triggers so that they reach
+// the running program (sway over its IPC socket, KWin over D-Bus): "sway"
+// gives the lines for its configuration, "kde" writes KWin's. `report` is
+// for the user either way; false when it could not be done here.
+bool setUpModifierTriggers(const QString& compositor, QString* report);
 } // namespace desktop

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "hotkeygesture.h"
+#include "popupopener.h"
 #include "platform/desktop.h"
 #include "platform/desktopsession.h"
 #include "platform/modifiertaps.h"
@@ -30,8 +31,7 @@ int run(const commandline::Outcome& command, int argc, char* argv[])
     if (command.action == Action::PrintSwaySetup || command.action == Action::SetUpKde) {
         QString report;
         const bool done = desktop::setUpModifierTriggers(
-            command.action == Action::PrintSwaySetup ? QStringLiteral("sway") : QStringLiteral("kde"),
-            QCoreApplication::applicationFilePath(), &report);
+            command.action == Action::PrintSwaySetup ? QStringLiteral("sway") : QStringLiteral("kde"), &report);
         std::fputs(report.toLocal8Bit().constData(), done ? stdout : stderr);
         return done ? 0 : 1;
     }
@@ -59,6 +59,10 @@ void connect(SingleInstance& instance, Desktop& desktop, QWidget& mainWindow)
     QObject::connect(&instance, &SingleInstance::popupRequested, gesture, &HotkeyGesture::openNow);
     if (ModifierTaps* taps = desktop.modifierTaps())
         QObject::connect(taps, &ModifierTaps::tapped, gesture, tap);
+    // Where the popup is an overlay, the key watcher misses the releases of
+    // the keys held while it was open.
+    if (auto* opener = mainWindow.findChild<PopupOpener*>())
+        QObject::connect(opener, &PopupOpener::keyboardReturned, gesture, &HotkeyGesture::forgetHeldKeys);
 }
 
 } // namespace desktoprequests

@@ -8,7 +8,8 @@ class SingleInstance;
 
 // The desktop's own shortcuts and their set-up: where the program cannot
 // watch the keys itself (Wayland), the compositor's lone-modifier triggers
-// run `snipperhold --tap ctrl|shift` (or KWin calls the program over D-Bus),
+// report lone Ctrl and Shift taps (sway over its IPC socket, KWin over D-Bus,
+// any compositor by running `snipperhold --tap ctrl|shift`),
 // and any desktop's shortcut settings can run `snipperhold --popup`.
 namespace desktoprequests {
 
@@ -18,7 +19,8 @@ bool isRequest(const commandline::Outcome& command);
 // set-up; returns the exit status.
 int run(const commandline::Outcome& command, int argc, char* argv[]);
 // In the running instance: the requests, and the taps the desktop reports
-// itself, go to the main window's gesture.
+// itself, go to the main window's gesture, which forgets the keys held
+// whenever an overlay popup gives the keyboard back.
 void connect(SingleInstance& instance, Desktop& desktop, QWidget& mainWindow);
 
 } // namespace desktoprequests

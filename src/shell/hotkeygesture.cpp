@@ -32,6 +32,11 @@ void HotkeyGesture::tap(KeyEvent::Key key, std::int64_t releasedAtMs)
         openNow();
 }
 
+void HotkeyGesture::forgetHeldKeys()
+{
+    m_recognizer = GestureRecognizer();
+}
+
 void HotkeyGesture::openNow()
 {
     if (!m_started)

@@ -25,6 +25,10 @@ public:
     // shortcut's request for the popup. Both are reported as the gesture is.
     void tap(KeyEvent::Key key, std::int64_t releasedAtMs);
     void openNow();
+    // Something else had the keyboard (an overlay on Wayland): the key
+    // releases went there, unseen by the key watcher. The keys held now are
+    // taken as held since before the first event seen.
+    void forgetHeldKeys();
 
 signals:
     // Emitted from the event loop, after the key event has been handled, so

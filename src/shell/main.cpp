@@ -1,4 +1,6 @@
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 #include <QApplication>
 
@@ -17,7 +19,19 @@
 namespace {
 // A tray host may start after the program at log-in.
 constexpr int trayWaitMs = 10000;
+
+// Qt (and Xlib) end the program with exit(1) when the connection to the
+// display breaks: the X server, or the Wayland compositor with its XWayland,
+// has gone. The user reads why in the program's words too.
+std::atomic<bool> eventLoopRunning = false;
+void reportLostDisplay()
+{
+    if (eventLoopRunning)
+        std::fputs("snipperhold: the connection to the desktop's display was lost (its X server or compositor "
+                   "has gone); Snipperhold ends\n",
+                   stderr);
 }
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -80,5 +94,9 @@ int main(int argc, char* argv[])
                          guarded([&form] { form.endOnRequest(); });
                      });
     form.show();
-    return app.exec();
+    std::atexit(reportLostDisplay);
+    eventLoopRunning = true;
+    const int status = app.exec();
+    eventLoopRunning = false;
+    return status;
 }

@@ -56,6 +56,8 @@ void PopupOpener::run()
     m_running = true;
     QAction* chosen = presenter ? presenter->exec(&m_popup, QCursor::pos()) : m_popup.exec(QCursor::pos());
     m_running = false;
+    if (presenter)
+        emit keyboardReturned();
     // Closed with Esc or by a click elsewhere: the main window took the
     // foreground for the popup, and the keys the user types next belong to
     // the window they came from, not to the history pane. An overlay took

@@ -41,6 +41,11 @@ public:
     // The popup was last opened by the gesture (not from the tray icon).
     bool openedByGesture() const { return m_openedByGesture; }
 
+signals:
+    // A popup shown as an overlay has closed: it had the keyboard, and the
+    // releases of the keys held when it opened went to it.
+    void keyboardReturned();
+
 private:
     void run();
     bool isOwnWindow(WindowHandle window) const;

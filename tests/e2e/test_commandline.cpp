@@ -23,8 +23,10 @@ private slots:
         QTest::newRow("Qt option without its value") << QStringList{"-platform"} << 2 << ""
                                                       << "^snipperhold: .*-platform.*\\n$";
         QTest::newRow("--setup-sway") << QStringList{"--setup-sway"} << 0
-                                      << "bindsym --release Control_L exec \\S*snipperhold --tap ctrl\\n"
-                                         "bindsym --release Shift_L exec \\S*snipperhold --tap shift\\n$"
+                                      << "\nbindsym --release Control_L nop snipperhold-tap ctrl\\n"
+                                         "bindsym --release Control_R nop snipperhold-tap ctrl\\n"
+                                         "bindsym --release Shift_L nop snipperhold-tap shift\\n"
+                                         "bindsym --release Shift_R nop snipperhold-tap shift\\n$"
                                       << "";
         QTest::newRow("--tap without a key") << QStringList{"--tap"} << 2 << "" << "^snipperhold: --tap .*\\n$";
         QTest::newRow("--tap with another key") << QStringList{"--tap", "alt"} << 2 << "" << "^snipperhold: --tap .*\\n$";

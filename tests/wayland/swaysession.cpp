@@ -72,6 +72,12 @@ void SwaySession::end(QProcess* process)
     delete process;
 }
 
+void SwaySession::endCompositor()
+{
+    end(m_sway);
+    m_sway = nullptr;
+}
+
 QStringList SwaySession::missingPrograms()
 {
     QStringList missing;

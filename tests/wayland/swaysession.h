@@ -55,6 +55,9 @@ public:
     bool focusWindow(const QString& name);
     // A PNG of the output.
     bool screenshot(const QString& pngPath);
+    // Ends sway (and with it XWayland), as a crash or a log-out does; the
+    // programs it ran stay until the session ends.
+    void endCompositor();
     // The folder the session's user owns (HOME and XDG_RUNTIME_DIR).
     QString runtimeDir() const;
     // A path to the program at `path` that the session's user can run: the

@@ -1,8 +1,10 @@
 // The set-up of the compositors' lone-modifier triggers: the entries written
-// into KWin's configuration, whatever the file held, and sway's lines.
+// into KWin's configuration, whatever the file held, and sway's lines, whose
+// binding events the program takes for taps.
 #include <QtTest>
 
 #include "platform/wayland/modifiertriggersetup.h"
+#include "platform/wayland/swayipc.h"
 
 namespace {
 const QString control = QStringLiteral(
@@ -48,11 +50,58 @@ private slots:
         QCOMPARE(was, previous);
     }
 
-    void swayLinesRunTheProgramOnLoneTaps()
+    // Run twice, the set-up says the second time that nothing changed, and
+    // leaves the file as it was.
+    void kwinSetUpTwiceChangesNothingTheSecondTime()
     {
-        QCOMPARE(modifiertriggers::swayLines(QStringLiteral("/usr/bin/snipperhold")),
-                 QStringLiteral("bindsym --release Control_L exec /usr/bin/snipperhold --tap ctrl\n"
-                                "bindsym --release Shift_L exec /usr/bin/snipperhold --tap shift\n"));
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        // No session bus: nothing to ask KWin.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray("unix:path=") + QFile::encodeName(config.filePath("no-bus")));
+        const QString kwinrc = config.filePath(QStringLiteral("kwinrc"));
+        {
+            QFile file(kwinrc);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[ModifierOnlyShortcuts]\nShift=a,/b,c,d\n");
+        }
+        QString report;
+        QVERIFY(modifiertriggers::setUpKwin(&report));
+        QVERIFY2(report.startsWith(QLatin1String("Changed ")), qPrintable(report));
+        QVERIFY2(report.contains(QLatin1String("(before: Shift=a,/b,c,d)")), qPrintable(report));
+        const QDateTime written = QFileInfo(kwinrc).lastModified();
+        QFile file(kwinrc);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        file.close();
+
+        QTest::qWait(20);
+        QVERIFY(modifiertriggers::setUpKwin(&report));
+        QVERIFY2(report.startsWith(QLatin1String("Nothing changed")), qPrintable(report));
+        QVERIFY2(!report.contains(QLatin1String("before:")), qPrintable(report));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+        QCOMPARE(QFileInfo(kwinrc).lastModified(), written);
+    }
+
+    // Each line's command is one the program recognises in sway's binding
+    // events, for the key the line binds; both keys of each modifier.
+    void swayLinesBindEveryCtrlAndShiftKey()
+    {
+        QStringList symbols;
+        for (const QString& line : modifiertriggers::swayLines().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QVERIFY2(line.startsWith(QLatin1String("bindsym --release ")), qPrintable(line));
+            const QString symbol = line.section(QLatin1Char(' '), 2, 2);
+            const QString command = line.section(QLatin1Char(' '), 3);
+            symbols << symbol;
+            swayipc::Message event{swayipc::bindingEvent,
+                                   QJsonDocument(QJsonObject{{"change", "run"},
+                                                             {"binding", QJsonObject{{"command", command}, {"symbol", symbol}}}})
+                                       .toJson()};
+            const std::optional<KeyEvent::Key> key = swayipc::tapIn(event);
+            QVERIFY2(key, qPrintable(line));
+            QCOMPARE(*key, symbol.startsWith(QLatin1String("Shift")) ? KeyEvent::Key::Shift : KeyEvent::Key::Control);
+        }
+        QCOMPARE(symbols, (QStringList{"Control_L", "Control_R", "Shift_L", "Shift_R"}));
     }
 };
 

@@ -3,8 +3,10 @@
 // lone-modifier triggers set up as `snipperhold --setup-sway` prints them.
 // Copies in the Wayland window are captured at once; the Ctrl-then-Shift
 // gesture, tapped on the virtual keyboard at a hand's pace while the Wayland
-// window has the focus, opens the popup, and nothing else does;
-// `snipperhold --popup` opens it too.
+// window has the focus, opens the popup (the taps reported over sway's IPC),
+// and nothing else does: a capital letter after a lone Ctrl is typed as
+// ever; taps sent by `snipperhold --tap` and `snipperhold --popup` open it
+// too.
 #include <memory>
 
 #include <QtTest>
@@ -37,6 +39,7 @@ class WaylandEndToEnd : public QObject {
 private:
     std::unique_ptr<SwaySession> sway;
     std::unique_ptr<VirtualInput> keys;
+    QProcess* program = nullptr;
     QString logPath;
 
     QStringList log()
@@ -64,6 +67,11 @@ private:
         }
     }
     int lineCount() { return int(log().size()) - 1; }
+    static QByteArray readFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     // Esc, once the overlay has the keyboard.
     void closePopup(int openedFrom)
     {
@@ -104,7 +112,10 @@ private slots:
         sway = std::make_unique<SwaySession>();
         // Printed by the copy that sway's user runs, they name that copy.
         const QStringList triggers = swayLinesOf(sway->reachable(QStringLiteral(SNIPPERHOLD_BINARY)));
-        QCOMPARE(triggers.size(), 2);
+        // Both Ctrl keys and both Shift keys, each reported over sway's IPC.
+        QCOMPARE(triggers.size(), 4);
+        for (const QString& line : triggers)
+            QVERIFY2(!line.contains(QLatin1String(" exec ")), qPrintable(line));
         QVERIFY(sway->start(triggers));
         keys = std::make_unique<VirtualInput>(*sway);
         QVERIFY(keys->ready());
@@ -121,9 +132,10 @@ private slots:
 
         logPath = sway->runtimeDir() + QStringLiteral("/snipperhold.log");
         // With its diagnostic log on, which the test follows.
-        sway->launch(QStringLiteral("env"),
-                     {QStringLiteral("QT_LOGGING_RULES=snipperhold.*.debug=true"), sway->reachable(QStringLiteral(SNIPPERHOLD_BINARY))},
-                     logPath);
+        program = sway->launch(QStringLiteral("env"),
+                               {QStringLiteral("QT_LOGGING_RULES=snipperhold.*.debug=true"),
+                                sway->reachable(QStringLiteral(SNIPPERHOLD_BINARY))},
+                               logPath);
         QVERIFY2(waitForLog(QStringLiteral("first tick"), 0, 15000) >= 0, qPrintable(log().join('\n')));
         QVERIFY(sway->focusWindow(waylandWindow));
     }
@@ -151,6 +163,10 @@ private slots:
         };
         QTest::newRow("80 / 40 / 80 ms") << taps("80", "40", "80") << true;
         QTest::newRow("150 / 80 / 120 ms") << taps("150", "80", "120") << true;
+        QTest::newRow("the right Ctrl and Shift, 80 / 40 / 80 ms")
+            << QStringList{"press rctrl", "wait 80", "release rctrl", "wait 40", "press rshift", "wait 80",
+                           "release rshift"}
+            << true;
         QTest::newRow("Shift 600 ms after Ctrl") << taps("100", "600", "100") << false;
         QTest::newRow("Ctrl+C, then Shift") << QStringList{"press ctrl", "wait 60", "press c", "wait 50", "release c",
                                                            "wait 50", "release ctrl", "wait 60", "press shift",
@@ -176,6 +192,79 @@ private slots:
         }
         // Nothing waits for the next row: a gesture's taps never carry over.
         QTest::qWait(400);
+    }
+
+    // Over an X11 window the X11 side sees the keys too, up to the overlay
+    // taking the keyboard: Shift's release then goes to the overlay alone.
+    // Once it has closed, a lone Ctrl tap, or a Shift long after it, is no
+    // gesture.
+    void keysHeldWhileTheOverlayOpenedCountForNothingAfter_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("a lone Ctrl tap") << QStringList{"press ctrl", "wait 80", "release ctrl"};
+        QTest::newRow("Shift 400 ms after Ctrl")
+            << QStringList{"press ctrl", "wait 80", "release ctrl", "wait 400", "press shift", "wait 80", "release shift"};
+    }
+    void keysHeldWhileTheOverlayOpenedCountForNothingAfter()
+    {
+        QFETCH(QStringList, keys);
+        QVERIFY(sway->focusWindow(x11Window));
+        int from = lineCount();
+        QVERIFY(this->keys->send({"press ctrl", "wait 80", "release ctrl", "wait 40", "press shift"}));
+        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(this->keys->send({"wait 40", "release shift"}));
+        QVERIFY(this->keys->type({QStringLiteral("esc")}));
+        QVERIFY2(waitForLog(QStringLiteral("popup closed without a choice"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForFocus(x11Window));
+        QTest::qWait(400);
+        from = lineCount();
+        QVERIFY(this->keys->send(keys));
+        QCOMPARE(waitForLog(QStringLiteral("popup"), from, 1500), -1);
+        QTest::qWait(400);
+    }
+
+    // A lone Ctrl tap (a shortcut begun and given up), then a capital
+    // letter at once: no tap of Shift alone, so nothing opens, and the letter
+    // is typed where the user types.
+    void capitalLetterAfterCtrlIsTyped()
+    {
+        const QString typing = QStringLiteral("typing");
+        const QString typed = sway->runtimeDir() + QStringLiteral("/typed.txt");
+        sway->launch(QStringLiteral("foot"), {QStringLiteral("--app-id=") + typing, QStringLiteral("--log-level=warning"),
+                                              QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                              QStringLiteral("cat > '%1'").arg(typed)});
+        QVERIFY(sway->waitForWindow(typing));
+        QVERIFY(sway->focusWindow(typing));
+        const int from = lineCount();
+        QVERIFY(keys->send({"press ctrl", "wait 80", "release ctrl", "wait 60", "press shift", "wait 40", "press c",
+                            "wait 50", "release c", "wait 40", "release shift"}));
+        QCOMPARE(waitForLog(QStringLiteral("popup"), from, 1500), -1);
+        QCOMPARE(sway->focusedWindow(), typing);
+        // The terminal passes the line on at Enter.
+        QVERIFY(keys->type({QStringLiteral("enter")}));
+        QTRY_COMPARE(readFile(typed), QByteArray("C\n"));
+        QVERIFY(log().mid(from).filter(QStringLiteral("tap released")).filter(QStringLiteral("shift")).isEmpty());
+    }
+
+    // Compositors whose bindings can only run programs: each tap runs
+    // `snipperhold --tap`, timed by its process's start; Shift's 50 ms after
+    // Ctrl's here.
+    void tapCommandsOpenThePopup()
+    {
+        QVERIFY(sway->focusWindow(waylandWindow));
+        const int from = lineCount();
+        const QString program = sway->reachable(QStringLiteral(SNIPPERHOLD_BINARY));
+        QProcess* ctrl = sway->launch(program, {QStringLiteral("--tap"), QStringLiteral("ctrl")});
+        QVERIFY(ctrl->waitForStarted());
+        QTest::qWait(50);
+        QProcess* shift = sway->launch(program, {QStringLiteral("--tap"), QStringLiteral("shift")});
+        QVERIFY2(waitForLog(QStringLiteral("hotkey popup at"), from, 10000) >= 0, qPrintable(log().mid(from).join('\n')));
+        closePopup(from);
+        for (QProcess* tap : {ctrl, shift}) {
+            QTRY_COMPARE_WITH_TIMEOUT(tap->state(), QProcess::NotRunning, 10000);
+            QCOMPARE(tap->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(tap->exitCode(), 0);
+        }
     }
 
     void popupCommandOpensThePopup()
@@ -239,6 +328,143 @@ private slots:
         QByteArray pasted;
         QTRY_VERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted)
                     && pasted == "older entry");
+    }
+
+    // A click anywhere outside the menu closes it without a choice, and the
+    // window the user was in has the keyboard again.
+    void clickOutsideCloses_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("at");
+        QTest::newRow("Wayland window, a click into it") << waylandWindow << "move 100,700";
+        QTest::newRow("X11 window, a click on the panel's corner") << x11Window << "move 1270,5";
+    }
+    void clickOutsideCloses()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, at);
+        QVERIFY(sway->focusWindow(window));
+        const int from = lineCount();
+        tapGesture();
+        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        QVERIFY(keys->send({at, "wait 60", "press mouse", "wait 60", "release mouse"}));
+        QVERIFY2(waitForLog(QStringLiteral("popup closed without a choice"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForFocus(window));
+        QVERIFY(log().mid(from).filter(QStringLiteral("recall")).isEmpty());
+    }
+
+    // A recalled entry is what was copied, byte for byte, for Wayland and
+    // X11 programs alike: the history keeps CR LF breaks, the clipboard has
+    // the copy's LF.
+    void recalledLinesAreAsCopied()
+    {
+        const QByteArray copied = "line one\nline two\n";
+        int from = lineCount();
+        sway->launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QString::fromUtf8(copied)});
+        QVERIFY2(waitForLog(QStringLiteral("captured"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        from = lineCount();
+        sway->launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QStringLiteral("newer")});
+        QVERIFY2(waitForLog(QStringLiteral("captured"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(sway->focusWindow(x11Window));
+        from = lineCount();
+        tapGesture();
+        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        QVERIFY(keys->type({QStringLiteral("1")}));
+        QVERIFY2(waitForLog(QStringLiteral("recall of entry 1"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForFocus(x11Window));
+        QByteArray pasted;
+        QTRY_VERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted) && pasted == copied);
+        QByteArray x11;
+        QTRY_VERIFY(sway->run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}, &x11)
+                    && x11 == copied);
+    }
+
+    // A source that serves one paste: the program's read takes it, so the
+    // program records the text and offers it itself, and the user's paste
+    // still gets it, in Wayland and X11 programs.
+    void copyThatServesOnePasteIsKept_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("wl-copy --paste-once") << waylandWindow << "wl-copy"
+                                              << QStringList{"--foreground", "--paste-once", "pasted once"};
+        QTest::newRow("xclip -loops 1") << x11Window << "xclip"
+                                        << QStringList{"-selection", "clipboard", "-loops", "1", "-i", "ONCE_FILE"};
+    }
+    void copyThatServesOnePasteIsKept()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, program);
+        QFETCH(QStringList, args);
+        const QString onceFile = sway->runtimeDir() + QStringLiteral("/once.txt");
+        {
+            QFile file(onceFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("pasted once");
+        }
+        QFile::setPermissions(onceFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+        args.replaceInStrings(QStringLiteral("ONCE_FILE"), onceFile);
+        QVERIFY(sway->focusWindow(window));
+        const int from = lineCount();
+        QProcess* source = sway->launch(program, args);
+        QVERIFY2(waitForLog(QStringLiteral("captured.*slot 1: pasted( |%20)once"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        // The source has served its one paste and gone.
+        QTRY_COMPARE_WITH_TIMEOUT(source->state(), QProcess::NotRunning, 5000);
+        QByteArray pasted;
+        QVERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted));
+        QCOMPARE(pasted, QByteArray("pasted once"));
+        // X11 programs get the clipboard while one of theirs has the focus.
+        QVERIFY(sway->focusWindow(x11Window));
+        QByteArray x11;
+        QTRY_VERIFY(sway->run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}, &x11)
+                    && x11 == "pasted once");
+        // Recorded once.
+        QTest::qWait(300);
+        QCOMPARE(log().mid(from).filter(QStringLiteral("captured")).size(), 1);
+    }
+
+    // A keyboard and pointer unplugged and plugged in again (a USB replug,
+    // a KVM switch, a resume) are new devices: the overlay takes them.
+    void devicesPluggedInAgainReachTheOverlay()
+    {
+        keys.reset();
+        QTest::qWait(200);
+        keys = std::make_unique<VirtualInput>(*sway);
+        QVERIFY(keys->ready());
+        QTest::qWait(400); // XWayland's keymap for the new keyboard
+        QVERIFY(sway->focusWindow(waylandWindow));
+        int from = lineCount();
+        tapGesture();
+        closePopup(from);
+        from = lineCount();
+        tapGesture();
+        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        QVERIFY(keys->send({"move 100,700", "wait 60", "press mouse", "wait 60", "release mouse"}));
+        QVERIFY2(waitForLog(QStringLiteral("popup closed without a choice"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForFocus(waylandWindow));
+    }
+
+    // Last: when the compositor goes, the program ends with status 1 and
+    // says why in a line of its own.
+    void endsWhenTheCompositorGoes()
+    {
+        keys.reset();
+        sway->endCompositor();
+        QTRY_COMPARE_WITH_TIMEOUT(program->state(), QProcess::NotRunning, 10000);
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->exitCode(), 1);
+        QStringList lines = log();
+        lines.removeAll(QString());
+        QVERIFY2(!lines.isEmpty() && lines.last().startsWith(QLatin1String("snipperhold: the connection to the desktop's display was lost")),
+                 qPrintable(lines.mid(lines.size() - 5).join('\n')));
+        QCOMPARE(lines.filter(QStringLiteral("snipperhold: ")).filter(QStringLiteral("display was lost")).size(), 1);
     }
 
     void cleanupTestCase()

@@ -18,6 +18,15 @@ public:
     {
     }
 
+    // Unplugged: the helper ends, and its devices go from the seat.
+    ~VirtualInput()
+    {
+        m_process->closeWriteChannel();
+        m_process->waitForFinished(5000);
+    }
+    VirtualInput(const VirtualInput&) = delete;
+    VirtualInput& operator=(const VirtualInput&) = delete;
+
     bool ready() { return waitFor("ready"); }
 
     // Commands of wlinput, e.g. {"press ctrl", "wait 40", "release ctrl"}.

@@ -56,18 +56,21 @@ public:
     static std::unique_ptr<Connection> open(const QByteArray& socket);
     ~Connection();
 
-    // Shows the image centred on the output with the keyboard's focus.
+    // Shows the image at the centre of an overlay over the whole output,
+    // with the keyboard's focus.
     bool show(const QImage& image);
     // Replaces what is shown.
     void update(const QImage& image);
     void hide();
 
-    // While shown: each key press, the pointer moving over the overlay (in
-    // its own coordinates) and its left button going down or up there, and
-    // the compositor taking the overlay away.
+    // While shown: each key press, the pointer moving over the menu (in its
+    // own coordinates) and its left button going down or up there, a button
+    // pressed anywhere else on the output, and the compositor taking the
+    // overlay away.
     std::function<void(xkb_keysym_t, const QString&)> keyPressed;
     std::function<void(QPointF)> pointerMoved;
     std::function<void(bool pressed)> leftButton;
+    std::function<void()> clickedOutside;
     std::function<void()> closed;
 
 private:
@@ -80,6 +83,24 @@ private:
     Connection() = default;
     void flush() { wl_display_flush(m_display); }
     wl_buffer* bufferOf(const QImage& image);
+    wl_buffer* clearBuffer(QSize size);
+    // The compositor forgets a device's object only when told (seat version 3).
+    void releaseKeyboard()
+    {
+        if (wl_keyboard_get_version(m_keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+            wl_keyboard_release(m_keyboard);
+        else
+            wl_keyboard_destroy(m_keyboard);
+        m_keyboard = nullptr;
+    }
+    void releasePointer()
+    {
+        if (wl_pointer_get_version(m_pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
+            wl_pointer_release(m_pointer);
+        else
+            wl_pointer_destroy(m_pointer);
+        m_pointer = nullptr;
+    }
     static void release(void* data, wl_buffer* buffer);
 
     // Events.
@@ -88,11 +109,14 @@ private:
     void keymap(std::uint32_t format, int fd, std::uint32_t size);
     void key(std::uint32_t key, std::uint32_t state);
     void modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
-    void configured(std::uint32_t serial);
+    void configured(std::uint32_t serial, std::uint32_t width, std::uint32_t height);
+    void pointerAt(wl_surface* surface, QPointF at);
+    void button(std::uint32_t button, std::uint32_t state);
 
     wl_display* m_display = nullptr;
     wl_registry* m_registry = nullptr;
     wl_compositor* m_compositor = nullptr;
+    wl_subcompositor* m_subcompositor = nullptr;
     wl_shm* m_shm = nullptr;
     wl_seat* m_seat = nullptr;
     wl_keyboard* m_keyboard = nullptr;
@@ -104,10 +128,17 @@ private:
     xkb_keymap* m_keymap = nullptr;
     xkb_state* m_keyState = nullptr;
 
+    // The overlay covers the output, transparent, so that a click anywhere
+    // reaches it; the menu is a subsurface at its centre.
     wl_surface* m_surface = nullptr;
     zwlr_layer_surface_v1* m_layerSurface = nullptr;
+    wl_surface* m_menuSurface = nullptr;
+    wl_subsurface* m_menuSubsurface = nullptr;
+    QSize m_outputSize;
     bool m_configured = false;
     QImage m_image;
+    // The surface the pointer is over, while it is over one of ours.
+    wl_surface* m_pointerSurface = nullptr;
 };
 
 std::unique_ptr<LayerShellPopup::Connection> LayerShellPopup::Connection::open(const QByteArray& socket)
@@ -126,7 +157,8 @@ std::unique_ptr<LayerShellPopup::Connection> LayerShellPopup::Connection::open(c
     c->m_registry = wl_display_get_registry(display);
     wl_registry_add_listener(c->m_registry, &registryListener, c.get());
     // The globals, then the seat's capabilities and the keyboard's keymap.
-    if (wl_display_roundtrip(display) < 0 || !c->m_compositor || !c->m_shm || !c->m_seat || !c->m_layerShell)
+    if (wl_display_roundtrip(display) < 0 || !c->m_compositor || !c->m_subcompositor || !c->m_shm || !c->m_seat
+        || !c->m_layerShell)
         return nullptr;
     wl_display_roundtrip(display);
     wl_display_roundtrip(display);
@@ -147,9 +179,9 @@ LayerShellPopup::Connection::~Connection()
     hide();
     m_notifier.reset();
     if (m_keyboard)
-        wl_keyboard_destroy(m_keyboard);
+        releaseKeyboard();
     if (m_pointer)
-        wl_pointer_destroy(m_pointer);
+        releasePointer();
     if (m_keyState)
         xkb_state_unref(m_keyState);
     if (m_keymap)
@@ -162,6 +194,8 @@ LayerShellPopup::Connection::~Connection()
         wl_seat_destroy(m_seat);
     if (m_shm)
         wl_shm_destroy(m_shm);
+    if (m_subcompositor)
+        wl_subcompositor_destroy(m_subcompositor);
     if (m_compositor)
         wl_compositor_destroy(m_compositor);
     if (m_registry)
@@ -175,6 +209,8 @@ void LayerShellPopup::Connection::global(wl_registry* registry, std::uint32_t na
     auto is = [interface](const wl_interface& known) { return std::strcmp(interface, known.name) == 0; };
     if (is(wl_compositor_interface) && !m_compositor) {
         m_compositor = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 1));
+    } else if (is(wl_subcompositor_interface) && !m_subcompositor) {
+        m_subcompositor = static_cast<wl_subcompositor*>(wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
     } else if (is(wl_shm_interface) && !m_shm) {
         m_shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
     } else if (is(zwlr_layer_shell_v1_interface) && !m_layerShell) {
@@ -192,23 +228,31 @@ void LayerShellPopup::Connection::global(wl_registry* registry, std::uint32_t na
 
 void LayerShellPopup::Connection::capabilities(std::uint32_t caps)
 {
+    // A device unplugged takes the seat's keyboard or pointer with it; the
+    // one plugged in later is a new one (a USB replug, a KVM switch, a
+    // resume), to be taken anew.
+    if (!(caps & WL_SEAT_CAPABILITY_POINTER) && m_pointer) {
+        releasePointer();
+        m_pointerSurface = nullptr;
+    }
+    if (!(caps & WL_SEAT_CAPABILITY_KEYBOARD) && m_keyboard)
+        releaseKeyboard();
     if ((caps & WL_SEAT_CAPABILITY_POINTER) && !m_pointer) {
         m_pointer = wl_seat_get_pointer(m_seat);
         // Only the overlay's surface ever has this connection's pointer.
         static constexpr wl_pointer_listener pointerListener{
-            .enter = [](void* data, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
-                if (auto* c = static_cast<Connection*>(data); c->pointerMoved)
-                    c->pointerMoved(QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)));
+            .enter = [](void* data, wl_pointer*, std::uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+                static_cast<Connection*>(data)->pointerAt(surface, QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)));
             },
-            .leave = [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
+            .leave = [](void* data, wl_pointer*, std::uint32_t, wl_surface*) {
+                static_cast<Connection*>(data)->m_pointerSurface = nullptr;
+            },
             .motion = [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
-                if (auto* c = static_cast<Connection*>(data); c->pointerMoved)
-                    c->pointerMoved(QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)));
+                auto* c = static_cast<Connection*>(data);
+                c->pointerAt(c->m_pointerSurface, QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)));
             },
             .button = [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state) {
-                constexpr std::uint32_t leftButton = 0x110; // BTN_LEFT
-                if (auto* c = static_cast<Connection*>(data); c->leftButton && button == leftButton)
-                    c->leftButton(state == WL_POINTER_BUTTON_STATE_PRESSED);
+                static_cast<Connection*>(data)->button(button, state);
             },
             .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
             .frame = [](void*, wl_pointer*) {},
@@ -237,6 +281,27 @@ void LayerShellPopup::Connection::capabilities(std::uint32_t caps)
         .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
     };
     wl_keyboard_add_listener(m_keyboard, &keyboardListener, this);
+}
+
+void LayerShellPopup::Connection::pointerAt(wl_surface* surface, QPointF at)
+{
+    m_pointerSurface = surface;
+    if (surface && surface == m_menuSurface && pointerMoved)
+        pointerMoved(at);
+}
+
+void LayerShellPopup::Connection::button(std::uint32_t button, std::uint32_t state)
+{
+    if (!m_pointerSurface || !m_layerSurface)
+        return;
+    const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+    if (m_pointerSurface == m_menuSurface) {
+        constexpr std::uint32_t leftButton = 0x110; // BTN_LEFT
+        if (button == leftButton && this->leftButton)
+            this->leftButton(pressed);
+    } else if (pressed && clickedOutside) {
+        clickedOutside();
+    }
 }
 
 void LayerShellPopup::Connection::keymap(std::uint32_t format, int fd, std::uint32_t size)
@@ -306,6 +371,28 @@ wl_buffer* LayerShellPopup::Connection::bufferOf(const QImage& image)
     return buffer;
 }
 
+wl_buffer* LayerShellPopup::Connection::clearBuffer(QSize size)
+{
+    // A new file reads as zeros, which is transparent ARGB: nothing to draw
+    // or copy, and no memory used until read.
+    const int stride = size.width() * 4;
+    const int fd = memfd_create("snipperhold-overlay", MFD_CLOEXEC);
+    if (fd < 0 || ftruncate(fd, off_t(stride) * size.height()) != 0) {
+        if (fd >= 0)
+            close(fd);
+        return nullptr;
+    }
+    wl_shm_pool* pool = wl_shm_create_pool(m_shm, fd, stride * size.height());
+    wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, size.width(), size.height(), stride, WL_SHM_FORMAT_ARGB8888);
+    wl_shm_pool_destroy(pool);
+    close(fd);
+    static constexpr wl_buffer_listener bufferListener{
+        .release = [](void*, wl_buffer* buffer) { wl_buffer_destroy(buffer); },
+    };
+    wl_buffer_add_listener(buffer, &bufferListener, nullptr);
+    return buffer;
+}
+
 void LayerShellPopup::Connection::release(void* data, wl_buffer*)
 {
     // The compositor is done with it: each image has a buffer of its own.
@@ -323,8 +410,8 @@ bool LayerShellPopup::Connection::show(const QImage& image)
     m_layerSurface = zwlr_layer_shell_v1_get_layer_surface(m_layerShell, m_surface, nullptr,
                                                            ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "snipperhold-popup");
     static constexpr zwlr_layer_surface_v1_listener layerListener{
-        .configure = [](void* data, zwlr_layer_surface_v1*, std::uint32_t serial, std::uint32_t,
-                        std::uint32_t) { static_cast<Connection*>(data)->configured(serial); },
+        .configure = [](void* data, zwlr_layer_surface_v1*, std::uint32_t serial, std::uint32_t width,
+                        std::uint32_t height) { static_cast<Connection*>(data)->configured(serial, width, height); },
         .closed =
             [](void* data, zwlr_layer_surface_v1*) {
                 if (auto* c = static_cast<Connection*>(data); c->closed)
@@ -332,39 +419,70 @@ bool LayerShellPopup::Connection::show(const QImage& image)
             },
     };
     zwlr_layer_surface_v1_add_listener(m_layerSurface, &layerListener, this);
-    // No anchor: the compositor centres it on the output.
-    zwlr_layer_surface_v1_set_size(m_layerSurface, std::uint32_t(image.width()), std::uint32_t(image.height()));
+    // Anchored to all four edges with no size of its own: the whole output,
+    // panels included.
+    zwlr_layer_surface_v1_set_anchor(m_layerSurface,
+                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM
+                                         | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+    zwlr_layer_surface_v1_set_size(m_layerSurface, 0, 0);
+    zwlr_layer_surface_v1_set_exclusive_zone(m_layerSurface, -1);
     zwlr_layer_surface_v1_set_keyboard_interactivity(m_layerSurface, 1 /* exclusive */);
+    m_menuSurface = wl_compositor_create_surface(m_compositor);
+    m_menuSubsurface = wl_subcompositor_get_subsurface(m_subcompositor, m_menuSurface, m_surface);
+    wl_subsurface_set_desync(m_menuSubsurface);
     wl_surface_commit(m_surface);
     flush();
     // The first configure comes in answer to that commit.
     return wl_display_roundtrip(m_display) >= 0 && m_configured;
 }
 
-void LayerShellPopup::Connection::configured(std::uint32_t serial)
+void LayerShellPopup::Connection::configured(std::uint32_t serial, std::uint32_t width, std::uint32_t height)
 {
     zwlr_layer_surface_v1_ack_configure(m_layerSurface, serial);
-    if (!m_configured) {
-        m_configured = true;
-        update(m_image);
+    const QSize size{int(width), int(height)};
+    if (m_configured && size == m_outputSize) {
+        wl_surface_commit(m_surface);
+        return;
     }
+    m_configured = true;
+    m_outputSize = size;
+    // Transparent: what is below shows through, and the clicks on it come here.
+    if (wl_buffer* buffer = clearBuffer(size)) {
+        wl_surface_attach(m_surface, buffer, 0, 0);
+        wl_surface_damage(m_surface, 0, 0, size.width(), size.height());
+    }
+    update(m_image);
+    wl_surface_commit(m_surface);
+    flush();
 }
 
 void LayerShellPopup::Connection::update(const QImage& image)
 {
     m_image = image;
-    if (!m_surface || !m_configured)
+    if (!m_menuSurface || !m_configured)
         return;
+    // At the output's centre.
+    wl_subsurface_set_position(m_menuSubsurface, (m_outputSize.width() - image.width()) / 2,
+                               (m_outputSize.height() - image.height()) / 2);
     if (wl_buffer* buffer = bufferOf(image)) {
-        wl_surface_attach(m_surface, buffer, 0, 0);
-        wl_surface_damage(m_surface, 0, 0, image.width(), image.height());
-        wl_surface_commit(m_surface);
+        wl_surface_attach(m_menuSurface, buffer, 0, 0);
+        wl_surface_damage(m_menuSurface, 0, 0, image.width(), image.height());
+        wl_surface_commit(m_menuSurface);
     }
+    // A subsurface's position takes effect with its parent's next commit.
+    wl_surface_commit(m_surface);
     flush();
 }
 
 void LayerShellPopup::Connection::hide()
 {
+    if (m_menuSubsurface)
+        wl_subsurface_destroy(m_menuSubsurface);
+    if (m_menuSurface)
+        wl_surface_destroy(m_menuSurface);
+    m_menuSubsurface = nullptr;
+    m_menuSurface = nullptr;
+    m_pointerSurface = nullptr;
     if (m_layerSurface)
         zwlr_layer_surface_v1_destroy(m_layerSurface);
     if (m_surface)
@@ -439,6 +557,11 @@ QAction* LayerShellPopup::exec(QMenu* menu, QPoint)
                           Qt::LeftButton, pressed ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(menu, &event);
     };
+    // A click elsewhere closes it without a choice, as it closes a menu.
+    m_connection->clickedOutside = [&] {
+        qCDebug(lcLayerShellPopup) << "a click outside the menu";
+        loop.quit();
+    };
     m_connection->closed = [&] { loop.quit(); };
 
     if (m_connection->show(draw())) {
@@ -451,6 +574,7 @@ QAction* LayerShellPopup::exec(QMenu* menu, QPoint)
     m_connection->keyPressed = {};
     m_connection->pointerMoved = {};
     m_connection->leftButton = {};
+    m_connection->clickedOutside = {};
     m_connection->closed = {};
     QObject::disconnect(choice);
     m_showing = false;

@@ -12,9 +12,11 @@
 // the focus back to that window by itself. The menu is drawn by Qt into a
 // shared-memory buffer, as it would look on screen; the keys, and the
 // pointer's moves and clicks over the overlay, go to the menu itself, which
-// chooses and moves as it does when shown. The pointer's
-// place is unknown to a Wayland client that has no surface under it: the
-// overlay is centred on the output.
+// chooses and moves as it does when shown. The overlay covers the output,
+// transparent but for the menu at its centre (the pointer's place is
+// unknown to a Wayland client that has no surface under it), so that a
+// click anywhere else reaches it and closes the menu, as a click outside a
+// menu on screen does.
 class LayerShellPopup : public PopupPresenter {
 public:
     // Null when no Wayland display can be reached (`socket`, or

@@ -1,5 +1,7 @@
 #include "modifiertriggersetup.h"
 
+#include <utility>
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QStandardPaths>
 
 #include "kwinmodifiertaps.h"
+#include "swayipc.h"
 
 namespace modifiertriggers {
 
@@ -34,11 +37,14 @@ QString kwinrcPath()
 
 } // namespace
 
-QString swayLines(const QString& program)
+QString swayLines()
 {
-    return QStringLiteral("bindsym --release Control_L exec %1 --tap ctrl\n"
-                          "bindsym --release Shift_L exec %1 --tap shift\n")
-        .arg(program);
+    QString lines;
+    for (const auto& [symbol, key] : {std::pair{"Control_L", "ctrl"}, std::pair{"Control_R", "ctrl"},
+                                      std::pair{"Shift_L", "shift"}, std::pair{"Shift_R", "shift"}})
+        lines += QStringLiteral("bindsym --release %1 %2 %3\n")
+                     .arg(QLatin1String(symbol), QLatin1String(swayipc::tapCommand), QLatin1String(key));
+    return lines;
 }
 
 QString kwinrcWithTaps(const QString& kwinrc, QStringList* previous)
@@ -90,11 +96,16 @@ bool setUpKwin(QString* report)
         old = QString::fromUtf8(file.readAll());
     QStringList previous;
     const QString updated = kwinrcWithTaps(old, &previous);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(updated.toUtf8()) < 0 || !file.commit()) {
-        *report = QStringLiteral("snipperhold: cannot write %1\n").arg(path);
-        return false;
+    bool changed = false;
+    for (std::size_t i = 0; i < std::size(entries); ++i)
+        changed = changed || previous[qsizetype(i)] != entries[i].second;
+    if (updated != old) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(updated.toUtf8()) < 0 || !file.commit()) {
+            *report = QStringLiteral("snipperhold: cannot write %1\n").arg(path);
+            return false;
+        }
     }
     // KWin rereads its configuration when asked to.
     const QDBusMessage reconfigure = QDBusMessage::createMethodCall(
@@ -103,12 +114,18 @@ bool setUpKwin(QString* report)
     const bool reloaded = QDBusConnection::sessionBus().call(reconfigure, QDBus::Block, 5000).type()
         == QDBusMessage::ReplyMessage;
 
-    QString text = QStringLiteral("Changed %1, group %2:\n").arg(path, group);
-    for (std::size_t i = 0; i < std::size(entries); ++i) {
-        const auto& [key, value] = entries[i];
-        const QString& was = previous[qsizetype(i)];
-        text += QStringLiteral("  %1=%2\n    (before: %3)\n")
-                    .arg(key, value, was.isEmpty() ? QStringLiteral("not set") : key + QLatin1Char('=') + was);
+    QString text;
+    if (changed) {
+        text = QStringLiteral("Changed %1, group %2:\n").arg(path, group);
+        for (std::size_t i = 0; i < std::size(entries); ++i) {
+            const auto& [key, value] = entries[i];
+            const QString& was = previous[qsizetype(i)];
+            text += QStringLiteral("  %1=%2\n    (before: %3)\n")
+                        .arg(key, value, was.isEmpty() ? QStringLiteral("not set") : key + QLatin1Char('=') + was);
+        }
+    } else {
+        text = QStringLiteral("Nothing changed: %1 has the entries already (group %2, Control= and Shift=).\n")
+                   .arg(path, group);
     }
     text += reloaded ? QStringLiteral("KWin has reloaded its configuration: a lone Ctrl tap, then a lone Shift tap,\n"
                                       "now open Snipperhold's popup while Snipperhold runs.\n")

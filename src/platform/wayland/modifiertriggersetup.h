@@ -7,9 +7,10 @@
 // Shift taps to the program, which cannot watch the keys there itself.
 namespace modifiertriggers {
 
-// sway (and i3-style wlroots compositors): the two configuration lines that
-// run `program --tap ctrl|shift` on the release of a lone tap.
-QString swayLines(const QString& program);
+// sway: the configuration lines that bind the release of a lone tap of each
+// Ctrl and each Shift key to a no-op command naming the key, which sway
+// reports to SwayModifierTaps over its IPC socket.
+QString swayLines();
 
 // KWin: `kwinrc` with the [ModifierOnlyShortcuts] entries Control= and
 // Shift= set to call KwinModifierTaps over D-Bus; the rest of the file as it

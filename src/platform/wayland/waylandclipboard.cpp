@@ -20,6 +20,7 @@
 
 #include <wayland-client.h>
 
+#include "controls/linebreaks.h"
 #include "datacontrol.h"
 
 Q_LOGGING_CATEGORY(lcWaylandClipboard, "snipperhold.clipboard.wayland", QtInfoMsg)
@@ -27,6 +28,10 @@ Q_LOGGING_CATEGORY(lcWaylandClipboard, "snipperhold.clipboard.wayland", QtInfoMs
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How soon after its text was read a source that goes counts as one that
+// served a single paste.
+constexpr std::chrono::milliseconds pasteOnceWindow{500};
 
 // KDE's convention, followed by the password managers on Linux: the value
 // "secret" under this type marks the copy as one not to keep.
@@ -94,6 +99,7 @@ private:
     void abandonRead();
     void takeRequests();
     void serve(DataControl::Source source, const QByteArray& type, int fd);
+    void offerText(QByteArray utf8);
     bool writeSome(Write& write);
 
     WaylandClipboard* m_clipboard;
@@ -113,6 +119,14 @@ private:
     QHash<DataControl::Offer, QList<QByteArray>> m_offers;
     std::optional<Read> m_read;
     Clock::time_point m_changedAt;
+    // The text last read from a selection, when it was read; and whether the
+    // program's own selection of that text is to come back, unrecorded.
+    struct LastText {
+        QByteArray utf8;
+        Clock::time_point readAt;
+    };
+    std::optional<LastText> m_lastText;
+    bool m_keepingLastText = false;
 
     DataControl::Source m_source = nullptr;
     QByteArray m_sourceText;
@@ -315,9 +329,15 @@ void WaylandClipboard::Session::takeRequests()
     }
     if (!text)
         return;
+    m_keepingLastText = false;
+    offerText(std::move(*text));
+}
+
+void WaylandClipboard::Session::offerText(QByteArray utf8)
+{
     if (m_source)
         m_control->destroySource(m_source);
-    m_sourceText = std::move(*text);
+    m_sourceText = std::move(utf8);
     m_source = m_control->setSelection(ownTypes);
 }
 
@@ -354,7 +374,18 @@ void WaylandClipboard::Session::selection(DataControl::Offer offer)
         }
     }
     m_changedAt = Clock::now();
+    const std::optional<LastText> lastText = std::exchange(m_lastText, std::nullopt);
     if (!offer) {
+        // A source that goes right after its text was read here served one
+        // paste only (wl-copy --paste-once, xclip -loops 1), and that paste
+        // was ours: the text stays on the clipboard, offered by the program,
+        // for the user's own paste.
+        if (lastText && m_changedAt - lastText->readAt <= pasteOnceWindow) {
+            qCDebug(lcWaylandClipboard) << "the source went right after its text was read: the program offers it";
+            m_keepingLastText = true;
+            offerText(lastText->utf8);
+            return;
+        }
         finish({}, "no owner");
         return;
     }
@@ -438,6 +469,15 @@ void WaylandClipboard::Session::stageDone()
         content.present = true;
         content.hasText = true;
         content.text = m_read->type == "STRING" ? QString::fromLatin1(m_read->data) : QString::fromUtf8(m_read->data);
+        const QByteArray utf8 = content.text.toUtf8();
+        // The program's own offer of a source's text that has gone: that
+        // text was recorded already.
+        const bool kept = std::exchange(m_keepingLastText, false) && utf8 == m_sourceText;
+        m_lastText = LastText{utf8, Clock::now()};
+        if (kept) {
+            abandonRead();
+            return;
+        }
         finish(content, "text");
         return;
     }
@@ -490,5 +530,7 @@ WaylandClipboard::~WaylandClipboard()
 
 void WaylandClipboard::writeText(const QString& text)
 {
-    m_session->requestWrite(text.toUtf8());
+    // LF, the line break of Linux programs, as the X11 clipboard gets it:
+    // the history's CR LF breaks are its own.
+    m_session->requestWrite(linebreaks::toLf(text).toUtf8());
 }

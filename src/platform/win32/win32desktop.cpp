@@ -70,7 +70,7 @@ std::unique_ptr<Desktop> create()
     return std::make_unique<NullDesktop>();
 }
 
-bool setUpModifierTriggers(const QString&, const QString&, QString* report)
+bool setUpModifierTriggers(const QString&, QString* report)
 {
     // Windows has no compositor to ask: the keys are watched directly.
     *report = QStringLiteral("snipperhold: on Windows the Ctrl-then-Shift gesture needs no set-up\n");

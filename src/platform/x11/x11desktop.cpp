@@ -1,5 +1,7 @@
 #include "x11desktop.h"
 
+#include <cstdlib>
+
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -7,6 +9,7 @@
 #include "platform/wayland/kwinmodifiertaps.h"
 #include "platform/wayland/layershellpopup.h"
 #include "platform/wayland/modifiertriggersetup.h"
+#include "platform/wayland/swaymodifiertaps.h"
 #include "platform/wayland/waylandclipboard.h"
 #include "x11foreground.h"
 #include "x11keyinjector.h"
@@ -56,7 +59,9 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const QByteArray& displayName)
     if (!desktop->m_clipboardReader)
         desktop->m_clipboardReader = X11ClipboardReader::create(displayName);
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        desktop->m_kwinTaps = KwinModifierTaps::publish();
+        desktop->m_swayTaps = SwayModifierTaps::connect();
+        if (!desktop->m_swayTaps)
+            desktop->m_kwinTaps = KwinModifierTaps::publish();
         desktop->m_layerShellPopup = LayerShellPopup::create();
     }
     desktop->m_x = std::move(x);
@@ -72,6 +77,8 @@ BackgroundClipboard* X11Desktop::backgroundClipboard()
 
 ModifierTaps* X11Desktop::modifierTaps()
 {
+    if (m_swayTaps)
+        return m_swayTaps.get();
     return m_kwinTaps.get();
 }
 
@@ -131,6 +138,9 @@ std::unique_ptr<Desktop> create()
 {
     if (isHeadlessPlatform(QGuiApplication::platformName()))
         return std::make_unique<NullDesktop>();
+    // The program's own connections notice a broken display too: they end
+    // it as Qt's does, with status 1, without Xlib's report of the I/O error.
+    XSetIOErrorHandler([](Display*) -> int { std::exit(1); });
     if (std::unique_ptr<X11Desktop> desktop = X11Desktop::open())
         return desktop;
     // prepare() checked the display; should it have gone since, the program
@@ -139,11 +149,13 @@ std::unique_ptr<Desktop> create()
     return std::make_unique<NullDesktop>();
 }
 
-bool setUpModifierTriggers(const QString& compositor, const QString& program, QString* report)
+bool setUpModifierTriggers(const QString& compositor, QString* report)
 {
     if (compositor == QLatin1String("sway")) {
-        *report = QStringLiteral("# Add these lines to ~/.config/sway/config, then reload sway (swaymsg reload):\n")
-            + modifiertriggers::swayLines(program);
+        *report = QStringLiteral("# Add these lines to ~/.config/sway/config, then reload sway (swaymsg reload).\n"
+                                 "# Each lone tap of Ctrl or Shift runs a no-op command that sway reports to\n"
+                                 "# the running Snipperhold over its IPC socket; no program is started.\n")
+            + modifiertriggers::swayLines();
         return true;
     }
     return modifiertriggers::setUpKwin(report);

@@ -11,6 +11,7 @@ class X11KeyWatcher;
 class X11TaskbarHider;
 class BackgroundClipboard;
 class KwinModifierTaps;
+class SwayModifierTaps;
 class LayerShellPopup;
 
 // The X11 desktop. Foreground, key injection and taskbar hiding share one
@@ -18,7 +19,8 @@ class LayerShellPopup;
 // On a Wayland desktop (XWayland) the clipboard goes through the
 // compositor's data control when it offers one: only there are the copies of
 // Wayland windows seen at once; and since the keys of Wayland windows cannot
-// be watched, the taps KWin reports are taken over D-Bus; the popup is a
+// be watched, the taps sway reports on its IPC socket, or KWin over D-Bus,
+// are taken; the popup is a
 // layer-shell overlay where the compositor has one, since an X11 grab does
 // not take the keyboard from a Wayland window.
 class X11Desktop : public Desktop {
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<X11KeyInjector> m_keyInjector;
     std::unique_ptr<X11TaskbarHider> m_taskbarHider;
     std::unique_ptr<BackgroundClipboard> m_clipboardReader;
+    std::unique_ptr<SwayModifierTaps> m_swayTaps;
     std::unique_ptr<KwinModifierTaps> m_kwinTaps;
     std::unique_ptr<LayerShellPopup> m_layerShellPopup;
 };
