@@ -11,4 +11,8 @@ QString sessionName();
 // runs, a closer mark of the key's time than any taken once the program's
 // libraries have loaded, which takes a tenth of a second on a busy machine.
 qint64 processStartedAtMs();
+// Whether the desktop can report the Ctrl-then-Shift gesture to the program.
+// GNOME's Wayland session cannot: it offers no lone-modifier shortcuts and
+// shows no program the keys of another.
+bool keyGestureAvailable();
 } // namespace desktop

@@ -29,6 +29,7 @@
 #include "platform/backgroundclipboard.h"
 #include "platform/clipboardnotifier.h"
 #include "platform/desktop.h"
+#include "platform/desktopsession.h"
 #include "platform/systemclipboard.h"
 #include "platform/trayicon.h"
 #include "platform/userfiles.h"
@@ -53,9 +54,18 @@ namespace {
 constexpr int historyCapacity = 10000000;
 constexpr int settingsDelayMs = 1000;
 
-const QString firstStartNotice =
-    QStringLiteral("Snipperhold はタスクトレイで動作しています。\n"
-                   "Ctrl を押して離し、続けて Shift を押すと履歴が開きます。");
+// What the first start says at the icon: where the program is, and how to
+// open the history on this desktop.
+QString firstStartNotice()
+{
+    if (desktop::keyGestureAvailable())
+        return QStringLiteral("Snipperhold はタスクトレイで動作しています。\n"
+                              "Ctrl を押して離し、続けて Shift を押すと履歴が開きます。");
+    return QStringLiteral("Snipperhold はタスクトレイで動作しています。\n"
+                          "このデスクトップでは Ctrl と Shift では履歴を開けません。"
+                          "キーボードのショートカットにコマンド snipperhold --popup を登録すると、"
+                          "そのキーで履歴が開きます。");
+}
 
 // What the capture reads: the clipboard read in the background where the
 // platform has it, so that no owner can hold up the window.
@@ -327,7 +337,7 @@ void MainWindow::applySettings()
     // A first start (no settings yet) goes to the tray, where a new user
     // may not look: the icon says where the program is and how to open it.
     if (m_settings->status() == settingsfile::LoadStatus::Missing)
-        m_trayIcon->showNotice(QStringLiteral("Snipperhold"), firstStartNotice);
+        m_trayIcon->showNotice(QStringLiteral("Snipperhold"), firstStartNotice());
     // Reported once the work is done, so that the gesture works while the
     // message is shown.
     if (m_keptHistoryUnreadable) {

@@ -122,6 +122,8 @@ private slots:
     void saveDialogOpensWhereTheUserCanWrite_data();
     void saveDialogOpensWhereTheUserCanWrite();
     void sessionNameIsStable();
+    void keyGestureFollowsTheDesktop_data();
+    void keyGestureFollowsTheDesktop();
 };
 
 void TestPlatformCommon::standardErrorText_data()
@@ -516,4 +518,48 @@ int main(int argc, char** argv)
     TestPlatformCommon test;
     return QTest::qExec(&test, argc, argv);
 }
+// The gesture is offered wherever the desktop can report it: everywhere on
+// X11 and Windows, on Wayland but GNOME's.
+void TestPlatformCommon::keyGestureFollowsTheDesktop_data()
+{
+    QTest::addColumn<QString>("waylandDisplay");
+    QTest::addColumn<QString>("sessionType");
+    QTest::addColumn<QString>("currentDesktop");
+    QTest::addColumn<bool>("available");
+    const bool onLinux = !onWindows();
+    QTest::newRow("X11, GNOME") << "" << "x11" << "GNOME" << true;
+    QTest::newRow("X11, XFCE") << "" << "x11" << "XFCE" << true;
+    QTest::newRow("Wayland, GNOME") << "wayland-0" << "wayland" << "GNOME" << !onLinux;
+    QTest::newRow("Wayland, Ubuntu's GNOME") << "wayland-0" << "wayland" << "ubuntu:GNOME" << !onLinux;
+    QTest::newRow("Wayland session type only, GNOME") << "" << "wayland" << "GNOME" << !onLinux;
+    QTest::newRow("Wayland, KDE") << "wayland-0" << "wayland" << "KDE" << true;
+    QTest::newRow("Wayland, sway") << "wayland-1" << "wayland" << "sway" << true;
+}
+
+void TestPlatformCommon::keyGestureFollowsTheDesktop()
+{
+    QFETCH(QString, waylandDisplay);
+    QFETCH(QString, sessionType);
+    QFETCH(QString, currentDesktop);
+    QFETCH(bool, available);
+    const QByteArray names[] = {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP"};
+    const QString values[] = {waylandDisplay, sessionType, currentDesktop};
+    QByteArray before[3];
+    for (int i = 0; i < 3; ++i) {
+        before[i] = qgetenv(names[i].constData());
+        if (values[i].isEmpty())
+            qunsetenv(names[i].constData());
+        else
+            qputenv(names[i].constData(), values[i].toUtf8());
+    }
+    const bool got = desktop::keyGestureAvailable();
+    for (int i = 0; i < 3; ++i) {
+        if (before[i].isNull())
+            qunsetenv(names[i].constData());
+        else
+            qputenv(names[i].constData(), before[i]);
+    }
+    QCOMPARE(got, available);
+}
+
 #include "test_platform_common.moc"

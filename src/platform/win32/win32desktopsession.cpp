@@ -26,4 +26,9 @@ qint64 processStartedAtMs()
     return clock.msecsSinceReference();
 }
 
+bool keyGestureAvailable()
+{
+    return true;
+}
+
 } // namespace desktop

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 
 #include <unistd.h>
 
@@ -36,6 +37,15 @@ qint64 processStartedAtMs()
     const qint64 bootNowMs = qint64(boot.tv_sec) * 1000 + boot.tv_nsec / 1000000;
     const qint64 startMs = startTicks * 1000 / sysconf(_SC_CLK_TCK);
     return now - (bootNowMs - startMs);
+}
+
+bool keyGestureAvailable()
+{
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+    // "GNOME", or a distribution's flavour of it ("ubuntu:GNOME").
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'));
+    return !(wayland && desktops.contains(QLatin1String("GNOME"), Qt::CaseInsensitive));
 }
 
 } // namespace desktop
