@@ -656,7 +656,7 @@ private slots:
     {
         QFETCH(QString, item);
         runFirstTick(nullptr);
-        QWidget* active = nullptr;
+        QString active; // the active window's name, while the tool window is open
         QTimer::singleShot(100, form.get(), [&] {
             QDialog* tool = item == "popupIncrement" ? static_cast<QDialog*>(form->findChild<IncrementWindow*>())
                                                      : static_cast<QDialog*>(form->findChild<IndentWindow*>());
@@ -664,12 +664,11 @@ private slots:
             emit form->findChild<TrayIcon*>()->doubleClicked();
             QVERIFY(form->isVisible());
             QTRY_VERIFY(QApplication::activeWindow() != nullptr);
-            active = QApplication::activeWindow();
+            active = QApplication::activeWindow()->objectName();
             tool->reject();
         });
         triggerAction(form.get(), item); // returns when the tool window closes
-        QVERIFY(active);
-        QCOMPARE(active->objectName(), QLatin1String(item == "popupIncrement" ? "incrementWindow" : "indentWindow"));
+        QCOMPARE(active, QLatin1String(item == "popupIncrement" ? "incrementWindow" : "indentWindow"));
     }
 
     void trayAndWindowState()
