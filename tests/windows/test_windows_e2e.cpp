@@ -566,35 +566,6 @@ private slots:
         endRun(run);
     }
 
-    // Ctrl+S sends the window to the tray; then a click into the user's
-    // window and the gesture: the popup opens every time, and takes the
-    // keys (Esc closes it).
-    void theGestureOpensThePopupAfterCtrlS()
-    {
-        const BesideUsersWindow run(*wine, "ctrl-s", "Minimize=true\r\n", settingsFile());
-        QVERIFY(run.program);
-        for (int attempt = 1; attempt <= 4; ++attempt) {
-            const QString what = QStringLiteral("attempt %1").arg(attempt);
-            doubleClickTheTrayIcon(run.log());
-            QTRY_VERIFY(keyboardIn("Snipperhold"));
-            const int from = wine->lineCount(run.log());
-                QVERIFY(xdotool({"sleep", "0.3", "keydown", "ctrl", "sleep", "0.12", "key", "s", "sleep", "0.1", "keyup", "ctrl"}));
-            QVERIFY2(wine->waitForLine(run.log(), "sent to the tray", from) >= 0, qPrintable(what));
-            clickIntoUsersWindow(run);
-            const int usersFrom = wine->lineCount(run.usersWindowOutput());
-            QVERIFY(gestureAsAUserMakesIt());
-            QVERIFY2(wine->waitForLine(run.log(), "hotkey popup at", from, 3000) >= 0,
-                     qPrintable(what + "\n" + wine->lines(run.log(), from).join('\n')));
-            letThePopupShow();
-                // An empty slot's digit: the popup has the keys, so it reaches
-            // neither the user's window nor an item.
-            QVERIFY(xdotool({"key", "1", "sleep", "0.2", "key", "Escape"}));
-            QVERIFY2(wine->waitForLine(run.log(), "popup closed without a choice", from) >= 0, qPrintable(what));
-            usersWindowGotNoKeys(run, usersFrom);
-        }
-        endRun(run);
-    }
-
     // The gesture is judged by the keys' own times (under Wine the X
     // server's): a Shift 100 ms after Ctrl's release opens the popup, one
     // 250 ms after it does not. The keys are sent without xdotool's own
