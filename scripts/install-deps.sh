@@ -19,9 +19,11 @@ test_pkgs=(xvfb xclip xdotool trayer openbox xfce4-panel xfce4-terminal dbus-x11
 # uic), Qt's Japanese translation, Wine for the tests, NSIS for the installer,
 # and the X tools of the tests under Wine, with Wine's own fonts (Tahoma, MS
 # Sans Serif, ...: without them Wine draws its own dialogs and window titles
-# with whatever font is near, often without the glyphs).
+# with whatever font is near, often without the glyphs), and the locale
+# sources from which the tests make a Japanese locale for Wine (the installer
+# in Japanese).
 windows_pkgs=(cmake make xz-utils qt6-base-dev qt6-translations-l10n g++-mingw-w64-x86-64-posix
-              wine64 nsis unzip xvfb xdotool xclip fonts-ipafont-gothic fonts-wine imagemagick)
+              wine64 nsis unzip xvfb xdotool xclip fonts-ipafont-gothic fonts-wine imagemagick locales)
 
 case "${1:-test}" in
   run)  wanted=("${build_pkgs[@]}" "${run_pkgs[@]}") ;;

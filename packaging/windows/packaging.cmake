@@ -74,11 +74,15 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 # stub (CPack's default is 32-bit, which a 64-bit-only Windows or Wine cannot
 # start; the program itself is 64-bit and goes to Program Files), ending a
 # running Snipperhold before its files are replaced or removed, the
+# question whether to uninstall an installed copy first, the
 # finish page's start as the signed-in user, the choice to remove the user's
 # own files.
 set(CPACK_NSIS_DEFINES "!include ${_win_src}/snipperhold.nsh")
-set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "Call closeRunningSnipperhold")
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "Call uninstallOldVersionFirstWhenSilent\nCall closeRunningSnipperhold")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "Call un.beforeRemovingFiles")
+# The Start-menu entry of the uninstaller in the installer's language.
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "Call nameUninstallEntry")
+set(CPACK_NSIS_DELETE_ICONS_EXTRA "Call un.removeUninstallEntry")
 # The registry key of this version, under the vendor's (snipperhold.nsh
 # removes the vendor's key once empty).
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Snipperhold ${PROJECT_VERSION}")
@@ -88,7 +92,10 @@ set(CPACK_NSIS_DISPLAY_NAME "Snipperhold")
 set(CPACK_NSIS_MUI_ICON "${_win_src}/snipperhold.ico")
 set(CPACK_NSIS_MUI_UNIICON "${_win_src}/snipperhold.ico")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\snipperhold.exe")
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# Installing over this version asks first whether to uninstall it
+# (snipperhold.nsh, in the installer's language, instead of CPack's
+# English-only CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL).
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL OFF)
 set(CPACK_NSIS_MODIFY_PATH OFF)
 # Nothing starts at log-in unless the user puts a shortcut into the Startup
 # folder (README).

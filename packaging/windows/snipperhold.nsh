@@ -72,6 +72,82 @@ FunctionEnd
 !insertmacro defineCloseRunningSnipperhold "un."
 
 ;--------------------------------
+; This version installed already: the user is asked whether to uninstall it
+; first, in the installer's language (a silent install does so without
+; asking). In place of CPack's own question, which is in English only. The
+; question comes when the installer's window opens; a silent installer has
+; no window and asks (itself) before the files are copied.
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Snipperhold ${VERSION}"
+!define MUI_CUSTOMFUNCTION_GUIINIT uninstallOldVersionFirst
+
+Function uninstallOldVersionFirst
+  Push $0
+  Push $1
+  Push $2
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "UninstallString"
+  ${If} $0 != ""
+    ${If} $LANGUAGE = ${LANGUAGE_JAPANESE}
+      StrCpy $1 "Snipperhold は既にインストールされています。$\n$\n新しいバージョンをインストールする前に、古いバージョンをアンインストールしますか?"
+    ${Else}
+      StrCpy $1 "Snipperhold is already installed.$\n$\nDo you want to uninstall the old version before installing the new one?"
+    ${EndIf}
+    MessageBox MB_YESNOCANCEL|MB_ICONEXCLAMATION $1 /SD IDYES IDYES uninstall IDNO keep
+    Abort
+  uninstall:
+    ; The uninstaller runs in place (_?=, no copy of itself), so that it is
+    ; over when ExecWait returns; the registry may hold its path quoted.
+    StrCpy $1 $0 1
+    ${If} $1 == '"'
+      StrCpy $0 $0 "" 1
+    ${EndIf}
+    StrCpy $1 $0 1 -1
+    ${If} $1 == '"'
+      StrCpy $0 $0 -1
+    ${EndIf}
+    ${GetParent} $0 $2
+    ClearErrors
+    ExecWait '"$0" /S _?=$2'
+    ${If} ${Errors}
+      ${If} $LANGUAGE = ${LANGUAGE_JAPANESE}
+        StrCpy $1 "古いバージョンをアンインストールできませんでした。"
+      ${Else}
+        StrCpy $1 "Uninstall failed."
+      ${EndIf}
+      MessageBox MB_OK|MB_ICONSTOP $1 /SD IDOK
+      Abort
+    ${EndIf}
+  keep:
+  ${EndIf}
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
+Function uninstallOldVersionFirstWhenSilent
+  ${If} ${Silent}
+    Call uninstallOldVersionFirst
+  ${EndIf}
+FunctionEnd
+
+;--------------------------------
+; The Start-menu entry of the uninstaller, which CPack names "Uninstall":
+; in Japanese where the installer runs in Japanese. The uninstaller removes
+; it under either name.
+!define UNINSTALL_ENTRY_JAPANESE "アンインストール"
+
+Function nameUninstallEntry
+  ${If} $LANGUAGE = ${LANGUAGE_JAPANESE}
+  ${AndIf} ${FileExists} "$SMPROGRAMS\$STARTMENU_FOLDER\Uninstall.lnk"
+    Delete "$SMPROGRAMS\$STARTMENU_FOLDER\${UNINSTALL_ENTRY_JAPANESE}.lnk"
+    Rename "$SMPROGRAMS\$STARTMENU_FOLDER\Uninstall.lnk" "$SMPROGRAMS\$STARTMENU_FOLDER\${UNINSTALL_ENTRY_JAPANESE}.lnk"
+  ${EndIf}
+FunctionEnd
+
+Function un.removeUninstallEntry
+  Delete "$SMPROGRAMS\$MUI_TEMP\${UNINSTALL_ENTRY_JAPANESE}.lnk"
+FunctionEnd
+
+;--------------------------------
 ; The finish page's "Run Snipperhold": the installer runs elevated, and so
 ; would a program it starts, with the administrator's view of the user's
 ; files. Explorer runs as the signed-in user: it starts the program.

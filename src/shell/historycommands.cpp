@@ -72,6 +72,8 @@ void HistoryCommands::undo()
         return;
     widget->undo();
     showSlotsOfPane();
+    // Test contract: "undone".
+    qCDebug(lcShell) << "undone:" << m_capture.captureCount() << "entries";
 }
 
 void HistoryCommands::redo()

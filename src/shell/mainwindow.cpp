@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
@@ -251,6 +252,9 @@ void MainWindow::connectHandlers()
             m_popupOpener->giveFocusBack();
         });
     }
+    // Cleared from the popup, the keyboard goes back to the window the user
+    // came from; from the window's own menu, it stays in the window, where
+    // Ctrl+Z undoes the clear.
     onPopupItem(menus.popup.clear, [this] {
         m_commands->clear();
         m_popupOpener->giveFocusBack();
@@ -259,7 +263,7 @@ void MainWindow::connectHandlers()
     onPopupItem(menus.popup.indent, [this] { showIndentWindow(); });
     onPopupItem(menus.popup.closeMenu, [this] { m_popupOpener->closePopup(); });
     onPopupItem(menus.popup.minimize, [this] { m_presence->sendToTray(); });
-    onPopupItem(menus.popup.restore, [this] { m_presence->restoreFromTray(); });
+    onPopupItem(menus.popup.restore, [this] { bringToFront(); });
     onPopupItem(menus.popup.exit, [this] { exitProgram(); });
     on(menus.popup.menu, &QMenu::aboutToShow, [this] {
         m_commands->relabelIfEdited();
@@ -267,10 +271,7 @@ void MainWindow::connectHandlers()
         m_presence->updateWindowItems();
     });
 
-    on(menus.file.clear, &QAction::triggered, [this] {
-        m_commands->clear();
-        m_popupOpener->giveFocusBack();
-    });
+    on(menus.file.clear, &QAction::triggered, [this] { m_commands->clear(); });
     on(menus.file.saveAs, &QAction::triggered, [this] { saveHistoryAs(); });
     on(menus.file.close, &QAction::triggered, [this] { exitProgram(); });
     on(menus.special.showIncrement, &QAction::triggered, [this] { showIncrementWindow(); });
@@ -378,6 +379,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 QString MainWindow::askWithSaveDialog()
 {
     QFileDialog* dialog = saveDialog();
+    // Test contract: "save dialog in".
+    qCDebug(lcShell).noquote() << "save dialog in" << QDir::toNativeSeparators(dialog->directory().absolutePath());
     const int answer = dialog->exec();
     // A name typed and confirmed with Enter leaves the file-name completer's
     // list open over the main window; it goes with the dialog.

@@ -13,6 +13,7 @@
 #include "platform/popuppresenter.h"
 #include "chosenentrypaster.h"
 #include "logging.h"
+#include "windowstacking.h"
 
 PopupOpener::PopupOpener(QMainWindow& window, Desktop& desktop, QMenu& popup, ChosenEntryPaster& paster)
     : QObject(&window), m_window(window), m_desktop(desktop), m_popup(popup), m_paster(paster)
@@ -86,9 +87,7 @@ void PopupOpener::takeForeground()
     // keyboard by its own grab.
     if (!m_window.isVisible())
         return;
-    m_window.raise();
-    m_window.activateWindow();
-    m_desktop.foreground().activate(m_desktop.handleOf(&m_window));
+    m_desktop.foreground().activate(m_desktop.handleOf(raiseWithBlockingWindows(m_window)));
 }
 
 void PopupOpener::closePopup()

@@ -5,6 +5,7 @@
 
 #include "tools/increment/incrementwindow.h"
 #include "tools/indent/indentwindow.h"
+#include "logging.h"
 
 class ClipboardAccess;
 
@@ -20,7 +21,11 @@ void runToolWindow(QWidget* owner, QAction* item, QPointer<Window>& current, Cli
     // shut out the tray icon, which goes on working while a tool is open.
     current->setWindowModality(Qt::WindowModal);
     QPointer<Window> window = current;
+    // Test contract: "tool window open".
+    qCDebug(lcShell) << "tool window open";
     window->exec();
     delete window.data();
     item->setEnabled(true);
+    // Test contract: "tool window closed".
+    qCDebug(lcShell) << "tool window closed";
 }

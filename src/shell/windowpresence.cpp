@@ -9,6 +9,7 @@
 #include "platform/foreground.h"
 #include "logging.h"
 #include "windowmenus.h"
+#include "windowstacking.h"
 
 WindowPresence::WindowPresence(QMainWindow& window, Desktop& desktop, const WindowMenus& menus)
     : QObject(&window), m_window(window), m_desktop(desktop), m_menus(menus)
@@ -37,6 +38,8 @@ void WindowPresence::sendToTray()
         return;
     m_inTray = true;
     m_window.hide();
+    // Test contract: "sent to the tray".
+    qCDebug(lcShell) << "sent to the tray";
 }
 
 void WindowPresence::restoreFromTray()
@@ -49,21 +52,19 @@ void WindowPresence::restoreFromTray()
     m_inTray = false;
     m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
     m_window.show();
-    m_window.raise();
-    m_window.activateWindow();
+    raiseWithBlockingWindows(m_window);
 }
 
 void WindowPresence::bringToFront()
 {
     restoreFromTray();
-    m_window.raise();
-    m_window.activateWindow();
+    raiseWithBlockingWindows(m_window);
     // A window that was just shown is mapped a moment later; the window
     // manager takes an activation request only for a mapped window.
     QTimer::singleShot(100, this, [this] {
         if (!m_window.isVisible())
             return;
-        m_desktop.foreground().activate(m_desktop.handleOf(&m_window));
+        m_desktop.foreground().activate(m_desktop.handleOf(raiseWithBlockingWindows(m_window)));
         // Test contract: "brought to the front".
         qCDebug(lcShell) << "brought to the front";
     });

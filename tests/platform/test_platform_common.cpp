@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -468,18 +469,28 @@ void TestPlatformCommon::lockFolderIsTheProgramsOwn()
 
 void TestPlatformCommon::saveDialogOpensWhereTheUserCanWrite_data()
 {
+    QTest::addColumn<QString>("startFolder"); // relative to the program's folder; empty: a folder of the user's
     QTest::addColumn<bool>("programFolder");
-    QTest::newRow("started in the program's folder") << true;
-    QTest::newRow("started in a folder of the user's") << false;
+    QTest::newRow("started in the program's folder") << "." << true;
+    QTest::newRow("started in a folder inside the program's") << "save-dialog-start/inner" << true;
+    QTest::newRow("started in a folder of the user's") << "" << false;
 }
 
 void TestPlatformCommon::saveDialogOpensWhereTheUserCanWrite()
 {
+    QFETCH(QString, startFolder);
     QFETCH(bool, programFolder);
     QTemporaryDir usersFolder;
     QVERIFY(usersFolder.isValid());
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString start = startFolder.isEmpty() ? usersFolder.path() : programDir.filePath(startFolder);
+    QVERIFY(QDir().mkpath(start));
+    const auto removeMadeFolder = qScopeGuard([&] {
+        if (startFolder.contains(u'/'))
+            QDir(programDir.filePath(startFolder.section(u'/', 0, 0))).removeRecursively();
+    });
     const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(programFolder ? QCoreApplication::applicationDirPath() : usersFolder.path()));
+    QVERIFY(QDir::setCurrent(start));
     const QString folder = userfiles::saveDialogFolder();
     const bool systemDialog = userfiles::systemSaveDialog();
     QVERIFY(QDir::setCurrent(previous));
@@ -489,14 +500,15 @@ void TestPlatformCommon::saveDialogOpensWhereTheUserCanWrite()
         QCOMPARE(folder, QString());
         return;
     }
-    // Windows' own dialog; the program's folder (Program Files, installed)
-    // gives way to the user's Documents.
+    // Windows' own dialog; a folder of the program's own (Program Files,
+    // installed) gives way to the user's Documents.
     QVERIFY(systemDialog);
     const QString expected = programFolder ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                            : usersFolder.path();
     QCOMPARE(folder, QDir::toNativeSeparators(expected));
     // Nothing is left behind by the check of the folder.
-    QCOMPARE(QDir(usersFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    if (startFolder != u".")
+        QCOMPARE(QDir(start).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestPlatformCommon::sessionNameIsStable()

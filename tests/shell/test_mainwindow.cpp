@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
@@ -330,19 +331,30 @@ private slots:
         QVERIFY(!action("menuSlot0")->isEnabled());
     }
 
+    // Cleared from the popup, the keyboard goes back to the window noted
+    // when it opened; from the window's own menu it stays in the window.
+    void clearRestoresStartupContentAndPlainCaptions_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("focusBack");
+        QTest::newRow("the popup's クリア") << "popupClear" << true;
+        QTest::newRow("ファイル → クリア") << "clearAction" << false;
+    }
     void clearRestoresStartupContentAndPlainCaptions()
     {
+        QFETCH(QString, item);
+        QFETCH(bool, focusBack);
         copyFromOtherApplication("A");
         copyFromOtherApplication("B");
         noteForeground(0x99);
-        triggerAction(form.get(), "clearAction");
+        triggerAction(form.get(), item);
         QCOMPARE(form->pane().text(), "-^&-^\r\n");
         QCOMPARE(captions(menu("historyPopup")), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
         QCOMPARE(captions(menu("selectMenu")), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
         for (QAction* action : menu("historyPopup")->actions().mid(0, 10) + menu("selectMenu")->actions())
             QVERIFY(!action->isEnabled());
         QCOMPARE(form->captureCount(), 0);
-        QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x99));
+        QCOMPARE(desktop->windows.activated, focusBack ? std::vector<WindowHandle>{0x99} : std::vector<WindowHandle>{});
         copyFromOtherApplication("C");
         QVERIFY(action("popupSlot0")->isEnabled());
         QVERIFY(!action("popupSlot1")->isEnabled());
@@ -615,6 +627,48 @@ private slots:
         triggerAction(form.get(), "popupCloseMenu");
         QCOMPARE(desktop->injector.escapes, 1);
         QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x31));
+    }
+
+    // 元に戻す in the popup shows the window as the tray icon's double
+    // click does, and then takes the foreground for it, with the pane
+    // focused: the popup may have been opened over another window.
+    void popupRestoreBringsTheWindowToTheFront()
+    {
+        runFirstTick(nullptr);
+        QVERIFY(!form->isVisible());
+        noteForeground(0x222);
+        triggerAction(form.get(), "popupRestore");
+        QVERIFY(form->isVisible());
+        QTRY_VERIFY(!desktop->windows.activated.empty());
+        QCOMPARE(desktop->windows.activated, std::vector<WindowHandle>{0x5151});
+        QTRY_VERIFY(form->findChild<QPlainTextEdit*>("historyPane")->hasFocus());
+    }
+
+    // The window brought forward while a tool window is open (modal to
+    // it): the tool window comes forward above it and is the active one.
+    void aToolWindowComesForwardWithTheWindow_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("インクリメント") << "popupIncrement";
+        QTest::newRow("インデント") << "popupIndent";
+    }
+    void aToolWindowComesForwardWithTheWindow()
+    {
+        QFETCH(QString, item);
+        runFirstTick(nullptr);
+        QString active; // the active window's name, while the tool window is open
+        QTimer::singleShot(100, form.get(), [&] {
+            QDialog* tool = item == "popupIncrement" ? static_cast<QDialog*>(form->findChild<IncrementWindow*>())
+                                                     : static_cast<QDialog*>(form->findChild<IndentWindow*>());
+            QVERIFY(tool && tool->isVisible());
+            emit form->findChild<TrayIcon*>()->doubleClicked();
+            QVERIFY(form->isVisible());
+            QTRY_VERIFY(QApplication::activeWindow() != nullptr);
+            active = QApplication::activeWindow()->objectName();
+            tool->reject();
+        });
+        triggerAction(form.get(), item); // returns when the tool window closes
+        QCOMPARE(active, QLatin1String(item == "popupIncrement" ? "incrementWindow" : "indentWindow"));
     }
 
     void trayAndWindowState()

@@ -1,7 +1,7 @@
 // A plain Win32 window with an edit field, the application a user pastes
 // into. It reports on standard output, one line each: "active" when it
-// becomes the active window, "text <UTF-8>" whenever the field's text
-// changes. Started under Wine by the end-to-end tests.
+// becomes the active window, "inactive" when it stops being it,
+// "text <UTF-8>" whenever the field's text changes. Started under Wine by the end-to-end tests.
 #include <cstdio>
 #include <string>
 
@@ -36,6 +36,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (LOWORD(wParam) != WA_INACTIVE) {
             report("active");
             SetFocus(edit);
+        } else {
+            report("inactive");
         }
         return 0;
     case WM_COMMAND:

@@ -149,6 +149,129 @@ private:
 
     bool registryKeyExists(const QString& key) { return wine->wine({"reg", "query", key}); }
 
+    // ---- The keyboard after the window's own ways (each on a run of its own) --
+
+    // A window of the user's: an edit window (NAME.out), in front; and
+    // Snipperhold started as NAME-snipperhold with `settings` in its file.
+    // Whatever still runs at the end of the test is ended.
+    class BesideUsersWindow {
+    public:
+        BesideUsersWindow(WineSession& wine, const QString& name, const QByteArray& settings, const QString& settingsFile)
+            : m_wine(wine), m_settingsFile(settingsFile), name(name)
+        {
+            QDir().mkpath(QFileInfo(settingsFile).path());
+            QFile file(settingsFile);
+            if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size())
+                return;
+            file.close();
+            usersWindow = wine.start(name, buildFile("pastetarget.exe"));
+            if (!usersWindow || wine.waitForLine(usersWindowOutput(), "^active", 0, 15000) < 0)
+                return;
+            program = wine.start(name + "-snipperhold", buildFile("snipperhold.exe"));
+            if (program && wine.waitForLine(log(), "first tick", 0, 30000) < 0)
+                program = nullptr;
+        }
+        ~BesideUsersWindow()
+        {
+            for (QProcess* process : {program, usersWindow}) {
+                if (process && process->state() != QProcess::NotRunning) {
+                    process->kill();
+                    process->waitForFinished(5000);
+                }
+            }
+            QFile::remove(m_settingsFile);
+        }
+        QString log() const { return name + "-snipperhold.err"; }
+        QString usersWindowOutput() const { return name + ".out"; }
+        // The user's window is the active one now, as its last report says.
+        bool usersWindowActive() const
+        {
+            const QStringList seen = m_wine.lines(usersWindowOutput()).filter(QRegularExpression("^(in)?active$"));
+            return !seen.isEmpty() && seen.last() == u"active";
+        }
+
+    private:
+        WineSession& m_wine;
+        QString m_settingsFile;
+
+    public:
+        const QString name;
+        QProcess* usersWindow = nullptr;
+        QProcess* program = nullptr;
+    };
+    // Ends Snipperhold from its popup's 終了(&X), with the keyboard
+    // wherever Wine put it (see gestureAsAUserMakesIt).
+    void endRun(QProcess* program, const QString& log)
+    {
+        const int from = wine->lineCount(log);
+        QVERIFY(gestureAsAUserMakesIt());
+        QVERIFY(wine->waitForLine(log, "hotkey popup", from) >= 0);
+        letThePopupShow();
+        QVERIFY(xdotool({"key", "x"}));
+        QVERIFY2(program->waitForFinished(15000), qPrintable(wine->lines(log, from).join('\n')));
+    }
+    void endRun(const BesideUsersWindow& run) { endRun(run.program, run.log()); }
+
+    // The gesture's keys at a hand's pace, wherever the keyboard is: Wine
+    // gives the X focus to the window it activates, as for a user.
+    bool gestureAsAUserMakesIt()
+    {
+        return xdotool({"keydown", "ctrl", "sleep", "0.15", "keyup", "ctrl", "sleep", "0.05", "keydown", "shift", "sleep",
+                        "0.1", "keyup", "shift"});
+    }
+
+    // The keyboard is in the window titled `title`: Wine gives the X focus
+    // to the window of the virtual desktop that it activates.
+    bool keyboardIn(const QString& title)
+    {
+        QByteArray name;
+        return x.run("xdotool", {"getwindowfocus", "getwindowname"}, &name) && name.trimmed() == title.toUtf8();
+    }
+
+    // A double click on the tray icon (see trayDoubleClickRestoresTheWindow).
+    void doubleClickTheTrayIcon(const QString& log)
+    {
+        const int from = wine->lineCount(log);
+        const QString iconX = QString::number(WineSession::desktopWidth - 11);
+        const QString iconY = QString::number(WineSession::desktopHeight - 11);
+        QVERIFY(xdotool({"mousemove", iconX, iconY, "click", "--repeat", "2", "--delay", "80", "1"}));
+        QVERIFY2(wine->waitForLine(log, "restored from the tray", from) >= 0, qPrintable(wine->lines(log, from).join('\n')));
+    }
+
+    // A click into the user's window (at its bottom left, where no window
+    // of Snipperhold's lies), which then is the active one.
+    void clickIntoUsersWindow(const BesideUsersWindow& run)
+    {
+        QVERIFY(xdotool({"mousemove", "60", "250", "click", "1"}));
+        QTRY_VERIFY2(run.usersWindowActive(), "the user's window is not active");
+    }
+
+    // The gesture, and the popup's item `key`.
+    void chooseFromThePopup(const QString& log, const QString& key)
+    {
+        const int from = wine->lineCount(log);
+        QVERIFY(gestureAsAUserMakesIt());
+        QVERIFY2(wine->waitForLine(log, "hotkey popup at", from, 3000) >= 0, qPrintable(wine->lines(log, from).join('\n')));
+        letThePopupShow();
+        QVERIFY(xdotool({"key", key}));
+    }
+
+    // Letters typed at a hand's pace, then Ctrl+Z: with the history pane
+    // focused, the letters are an edit there, which Ctrl+Z undoes
+    // ("undone").
+    bool typeAndUndo(const QString& letters)
+    {
+        // (xdotool's type takes every argument after it as text.)
+        return xdotool({"sleep", "0.3", "type", "--delay", "120", letters})
+            && xdotool({"sleep", "0.15", "keydown", "ctrl", "sleep", "0.1", "key", "z", "sleep", "0.1", "keyup", "ctrl"});
+    }
+    // No key reached the user's window since line `from` of its output.
+    void usersWindowGotNoKeys(const BesideUsersWindow& run, int from)
+    {
+        const QStringList seen = wine->lines(run.usersWindowOutput(), from);
+        QVERIFY2(!seen.join('\n').contains("text "), qPrintable(seen.join('\n')));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -360,6 +483,125 @@ private slots:
         QVERIFY2(wine->waitForLine("pastetarget.out", "^text .*pasted by snipperhold$", targetFrom) >= 0,
                  qPrintable(wine->lines("pastetarget.out", targetFrom).join('\n')));
         exitFromPopup(pasting, "pasting.err");
+    }
+
+    // クリア from the main window's own menu, after the popup was used over
+    // the user's window: the keyboard stays in the main window, where the
+    // next Ctrl+Z undoes the clear; only the popup's クリア hands it back.
+    void clearFromTheWindowsMenuKeepsTheKeyboard()
+    {
+        const BesideUsersWindow run(*wine, "clearing", "Minimize=true\r\n", settingsFile());
+        QVERIFY(run.program);
+        const int captured = wine->lineCount(run.log());
+        QVERIFY(x.setClipboard("to be cleared"));
+        QVERIFY(wine->waitForLine(run.log(), "captured 13 characters", captured) >= 0);
+        // The popup used once over the user's window, and closed.
+        clickIntoUsersWindow(run);
+        chooseFromThePopup(run.log(), "Escape");
+        QVERIFY(wine->waitForLine(run.log(), "popup closed without a choice", captured) >= 0);
+
+        doubleClickTheTrayIcon(run.log());
+        QTRY_VERIFY(keyboardIn("Snipperhold"));
+        const int from = wine->lineCount(run.log());
+        const int usersFrom = wine->lineCount(run.usersWindowOutput());
+        // ファイル → クリア, by its keys, then Ctrl+Z.
+        QVERIFY(xdotool({"sleep", "0.3", "key", "alt+f", "sleep", "0.3", "key", "c", "sleep", "0.3", "keydown", "ctrl",
+                         "sleep", "0.1", "key", "z", "sleep", "0.1", "keyup", "ctrl"}));
+        QVERIFY(wine->waitForLine(run.log(), "^.*cleared", from) >= 0);
+        QVERIFY2(wine->waitForLine(run.log(), "undone: 1 entries", from) >= 0, qPrintable(wine->lines(run.log(), from).join('\n')));
+        // Neither activated nor typed into meanwhile.
+        QCOMPARE(wine->lines(run.usersWindowOutput(), usersFrom).filter(QRegularExpression("^(active|text )")), QStringList());
+        endRun(run);
+    }
+
+    // 元に戻す(&R) in the popup opened over the user's window shows the main
+    // window in front with the keyboard in its pane, as the tray icon's
+    // double click does.
+    void restoreFromThePopupGivesTheWindowTheKeyboard()
+    {
+        const BesideUsersWindow run(*wine, "restoring", "Minimize=true\r\n", settingsFile());
+        QVERIFY(run.program);
+        clickIntoUsersWindow(run);
+        const int from = wine->lineCount(run.log());
+        const int usersFrom = wine->lineCount(run.usersWindowOutput());
+        chooseFromThePopup(run.log(), "r");
+        QVERIFY(wine->waitForLine(run.log(), "restored from the tray", from) >= 0);
+        QTRY_VERIFY(keyboardIn("Snipperhold"));
+        QVERIFY(typeAndUndo("qw"));
+        QVERIFY2(wine->waitForLine(run.log(), "undone", from) >= 0, qPrintable(wine->lines(run.log(), from).join('\n')));
+        usersWindowGotNoKeys(run, usersFrom);
+        endRun(run);
+    }
+
+    // A tool window open (opened from the popup while the window is in the
+    // tray), the user's window clicked in front of it: the tray icon's
+    // double click brings the main window forward and the tool window above
+    // it, with the keyboard (Esc closes it).
+    void aToolWindowComesForwardAboveTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("インクリメント") << "i";
+        QTest::newRow("インデント") << "o";
+    }
+    void aToolWindowComesForwardAboveTheMainWindow()
+    {
+        QFETCH(QString, item);
+        const BesideUsersWindow run(*wine, "tooling-" + item, "Minimize=true\r\n", settingsFile());
+        QVERIFY(run.program);
+        clickIntoUsersWindow(run);
+        const int from = wine->lineCount(run.log());
+        chooseFromThePopup(run.log(), item);
+        QVERIFY(wine->waitForLine(run.log(), "tool window open", from) >= 0);
+        // The tool window in front; then the user goes back to their window.
+        QTRY_VERIFY(!run.usersWindowActive());
+        clickIntoUsersWindow(run);
+        const int usersFrom = wine->lineCount(run.usersWindowOutput());
+        doubleClickTheTrayIcon(run.log());
+        QVERIFY(xdotool({"sleep", "0.3", "key", "Escape"}));
+        QVERIFY2(wine->waitForLine(run.log(), "tool window closed", from) >= 0, qPrintable(wine->lines(run.log(), from).join('\n')));
+        // The main window has the keyboard then.
+        QVERIFY(typeAndUndo("qw"));
+        QVERIFY2(wine->waitForLine(run.log(), "undone", from) >= 0, qPrintable(wine->lines(run.log(), from).join('\n')));
+        usersWindowGotNoKeys(run, usersFrom);
+        endRun(run);
+    }
+
+    // The gesture is judged by the keys' own times (under Wine the X
+    // server's): a Shift 100 ms after Ctrl's release opens the popup, one
+    // 250 ms after it does not. The keys are sent without xdotool's own
+    // 12 ms after each key, which would lengthen the pause.
+    void shiftAfterCtrlIsJudgedByTheKeysTimes_data()
+    {
+        QTest::addColumn<QString>("pause");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("100 ms") << "0.1" << true;
+        QTest::newRow("250 ms") << "0.25" << false;
+    }
+    void shiftAfterCtrlIsJudgedByTheKeysTimes()
+    {
+        QFETCH(QString, pause);
+        QFETCH(bool, opens);
+        const BesideUsersWindow run(*wine, "pause-" + pause, "Minimize=true\r\n", settingsFile());
+        QVERIFY(run.program);
+        clickIntoUsersWindow(run);
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            const int from = wine->lineCount(run.log());
+            QVERIFY(xdotool({"keydown", "--delay", "0", "ctrl", "sleep", "0.1", "keyup", "--delay", "0", "ctrl", "sleep", pause,
+                             "keydown", "--delay", "0", "shift", "sleep", "0.1", "keyup", "--delay", "0", "shift"}));
+            if (!opens) {
+                // Whatever the program does with the keys, it has done once
+                // a later key has come through (the Esc below).
+                QVERIFY(xdotool({"sleep", "0.3", "key", "Escape"}));
+                QTest::qWait(400);
+                QCOMPARE(wine->waitForLine(run.log(), "hotkey popup", from, 10), -1);
+                continue;
+            }
+            QVERIFY2(wine->waitForLine(run.log(), "hotkey popup at", from, 3000) >= 0, qPrintable(QString::number(attempt)));
+            letThePopupShow();
+            QVERIFY(xdotool({"key", "Escape"}));
+            QVERIFY(wine->waitForLine(run.log(), "popup closed without a choice", from) >= 0);
+        }
+        endRun(run);
     }
 
     void installerInstallsRunsAndUninstalls()
@@ -593,6 +835,106 @@ private slots:
         x.screenshot(QDir::temp().filePath("snipperhold-windows-titlebar.png"));
         exitFromPopup(installed, "iconed.err");
         QVERIFY(uninstall());
+    }
+
+    // Started where the Start menu starts it (the installation's root) or
+    // where Explorer does (bin): the save dialog opens in Documents, not in
+    // a folder of the installation.
+    void saveDialogOpensInDocumentsWhenStartedInTheInstallation_data()
+    {
+        QTest::addColumn<QString>("startFolder");
+        QTest::newRow("the installation's root (Start menu)") << "";
+        QTest::newRow("bin (Explorer)") << "/bin";
+    }
+    void saveDialogOpensInDocumentsWhenStartedInTheInstallation()
+    {
+        QFETCH(QString, startFolder);
+        const QString installer = packageFile("snipperhold-*-win64.exe");
+        if (installer.isEmpty())
+            QSKIP("no installer built (cpack)");
+        QVERIFY(wine->wine({installer, "/S"}, 120000));
+        const QString log = startFolder.isEmpty() ? "saving-root" : "saving-bin";
+        QFile::remove(settingsFile());
+        QProcess* installed =
+            wine->start(log, "C:\\Program Files\\Snipperhold\\bin\\snipperhold.exe", {}, installDir() + startFolder);
+        QVERIFY(installed);
+        const auto ended = qScopeGuard([&] {
+            if (installed->state() != QProcess::NotRunning) {
+                installed->kill();
+                installed->waitForFinished(5000);
+            }
+            uninstall();
+        });
+        QVERIFY(wine->waitForLine(log + ".err", "first tick", 0, 30000) >= 0);
+        doubleClickTheTrayIcon(log + ".err");
+        QTRY_VERIFY(keyboardIn("Snipperhold"));
+        const int from = wine->lineCount(log + ".err");
+        // ファイル → テキストとして保存, by its keys.
+        QVERIFY(xdotool({"sleep", "0.3", "key", "alt+f", "sleep", "0.3", "key", "a"}));
+        const int shown = wine->waitForLine(log + ".err", "save dialog in", from);
+        QVERIFY2(shown >= 0, qPrintable(wine->lines(log + ".err", from).join('\n')));
+        const QString expected = QStringLiteral("C:\\users\\%1\\Documents").arg(wine->windowsUser());
+        QVERIFY2(wine->lines(log + ".err", shown).first().endsWith("save dialog in " + expected, Qt::CaseInsensitive),
+                 qPrintable(wine->lines(log + ".err", shown).first()));
+        QVERIFY(xdotool({"sleep", "0.5", "key", "Escape"}));
+        endRun(installed, log + ".err");
+    }
+
+    // The installer speaks the language it runs in, in its own question
+    // whether to uninstall the installed copy first and in the Start-menu
+    // entry of the uninstaller. Cancel leaves the installation as it is.
+    void installerAsksAndNamesInItsLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("uninstallEntry");
+        QTest::newRow("Japanese") << "ja_JP.UTF-8" << "Snipperhold は既にインストールされています。"
+                                  << "アンインストール.lnk";
+        QTest::newRow("English") << "C.UTF-8" << "Snipperhold is already installed." << "Uninstall.lnk";
+    }
+    void installerAsksAndNamesInItsLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, question);
+        QFETCH(QString, uninstallEntry);
+        const QString installer = packageFile("snipperhold-*-win64.exe");
+        if (installer.isEmpty())
+            QSKIP("no installer built (cpack)");
+        // Wine takes its language from the Unix locale: one of the test's
+        // own, made from the system's locale sources.
+        QProcessEnvironment language;
+        language.insert("LANG", locale);
+        language.insert("LC_ALL", locale);
+        if (locale.startsWith("ja")) {
+            const QString folder = wine->file("locales");
+            QVERIFY(QDir().mkpath(folder));
+            if (!QFile::exists(folder + "/" + locale))
+                QVERIFY(x.run("localedef", {"-i", "ja_JP", "-f", "UTF-8", folder + "/" + locale}));
+            language.insert("LOCPATH", folder);
+        }
+        wine->setExtraEnvironment(language);
+        const auto inTheUsualLanguage = qScopeGuard([&] { wine->setExtraEnvironment({}); });
+
+        QVERIFY(wine->wine({installer, "/S"}, 120000));
+        QStringList links;
+        for (QDirIterator it(wine->driveC(""), {"Snipperhold.lnk"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            links << it.next();
+        QCOMPARE(links.size(), 1);
+        const QDir startMenuFolder = QFileInfo(links.first()).dir();
+        QCOMPARE(startMenuFolder.entryList({"*.lnk"}, QDir::Files, QDir::Name),
+                 QStringList({"Snipperhold.lnk", uninstallEntry}));
+
+        // Again, as a user does: the question, answered with Cancel.
+        QProcess* again = wine->start("reinstall-" + locale, installer);
+        QVERIFY(again);
+        QByteArray answer;
+        QVERIFY2(wine->wine({buildFile("messageboxanswer.exe"), "Snipperhold", "cancel"}, 90000, &answer), answer.constData());
+        QVERIFY2(QString::fromUtf8(answer).contains("text " + question), answer.constData());
+        QVERIFY(again->waitForFinished(30000));
+        QVERIFY(QFile::exists(installDir() + "/bin/snipperhold.exe"));
+
+        QVERIFY(uninstall());
+        QVERIFY(!startMenuFolder.exists() || startMenuFolder.entryList({"*.lnk"}, QDir::Files).isEmpty());
     }
 };
 

@@ -145,8 +145,13 @@ public:
         QProcessEnvironment env = m_x.environment();
         env.insert("WINEPREFIX", prefix());
         env.insert("WINEDEBUG", "-all");
+        for (const QString& name : m_extra.keys())
+            env.insert(name, m_extra.value(name));
         return env;
     }
+    // Variables added to the environment of the programs run from now on
+    // (LANG, for one that is to run in another language); empty: none.
+    void setExtraEnvironment(const QProcessEnvironment& extra) { m_extra = extra; }
 
     void shutDown()
     {
@@ -168,4 +173,5 @@ private:
     XvfbSession& m_x;
     QTemporaryDir m_dir;
     QList<QProcess*> m_started;
+    QProcessEnvironment m_extra;
 };

@@ -2,6 +2,9 @@
 
 #include <cwchar>
 
+#include <QApplication>
+#include <QTimer>
+
 #include <windows.h>
 
 WindowHandle Win32Foreground::current()
@@ -46,5 +49,21 @@ void Win32Foreground::activate(WindowHandle handle)
         SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, reinterpret_cast<PVOID>(UINT_PTR(savedTimeout)), 0);
     } else {
         BringWindowToTop(window);
+    }
+    // A window of this thread that kept the keyboard focus in the thread's
+    // own state while another program was in front: activated again, it has
+    // it still, and nothing tells the system where typed keys now go (under
+    // Wine the X focus stays on the other program's window, and the keys
+    // reach no window). The focus is set anew, once the program is back in
+    // its event loop, unless a popup menu holds the keyboard then (it closes
+    // when its program loses the focus, even for a moment).
+    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
+        QTimer::singleShot(0, [window] {
+            if (QApplication::activePopupWidget() || !IsWindow(window) || GetForegroundWindow() != window
+                || GetFocus() != window)
+                return;
+            SetFocus(nullptr);
+            SetFocus(window);
+        });
     }
 }

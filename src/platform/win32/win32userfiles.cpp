@@ -15,6 +15,28 @@ bool canCreateFilesIn(const QString& folder)
     return probe.open();
 }
 
+// The installation's root: the folder above bin, where the program lies in
+// an installation and in the zip, or else the program's own folder.
+QString installationRoot()
+{
+    QDir folder(QCoreApplication::applicationDirPath());
+    if (folder.dirName().compare(QStringLiteral("bin"), Qt::CaseInsensitive) == 0)
+        folder.cdUp();
+    return folder.canonicalPath();
+}
+
+// Whether `folder` is the installation's root or a folder inside it
+// (Windows' paths compare without regard to case).
+bool isInsideInstallation(const QString& folder)
+{
+    const QString root = installationRoot();
+    const QString path = QDir(folder).canonicalPath();
+    if (root.isEmpty() || path.isEmpty())
+        return false;
+    return path.compare(root, Qt::CaseInsensitive) == 0
+        || path.startsWith(root.endsWith(u'/') ? root : root + u'/', Qt::CaseInsensitive);
+}
+
 } // namespace
 
 namespace userfiles {
@@ -67,12 +89,14 @@ bool systemSaveDialog()
 
 QString saveDialogFolder()
 {
-    // A start from the Start menu or Explorer has the program's own folder
-    // as its working folder: Program Files, installed, where the user may
-    // not write; unpacked from the zip, a folder of program files all the
-    // same. Then, as for a folder the user cannot write to, Documents.
+    // A start from the Start menu, the installer's finish page or Explorer
+    // has a folder of the program's own installation as its working folder
+    // (the shortcut starts in the installation's root, Explorer in bin):
+    // Program Files, installed, where the user may not write; unpacked from
+    // the zip, a folder of program files all the same. Then, as for a
+    // folder the user cannot write to, Documents.
     const QString current = QDir::currentPath();
-    if (QDir(current) != QDir(QCoreApplication::applicationDirPath()) && canCreateFilesIn(current))
+    if (!isInsideInstallation(current) && canCreateFilesIn(current))
         return QDir::toNativeSeparators(current);
     return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
