@@ -18,26 +18,49 @@
 // key of its own (the start of a capital letter). Any other
 // key in between spoils it: Ctrl was part of another application's shortcut
 // (Ctrl+Shift+V with Ctrl let go first, Ctrl+C and then a capital letter).
-// Auto-repeat of a held key is not a new press. Keys that were down before the
-// first event was seen are not taken into account.
+// So does another modifier held when Ctrl goes down (Alt+Ctrl, Super+Ctrl),
+// and a mouse button or wheel step while Ctrl is down or before Shift comes
+// (Ctrl+click, Ctrl+wheel). An ordinary key held as Ctrl goes down does not
+// count: its release is the one most easily lost (a key that chose in the
+// popup comes up in another window), and a lost one would spoil every later
+// gesture. Auto-repeat of a held key is not a new press.
+// Keys that were down before the first event was seen are not taken into
+// account.
 class GestureRecognizer {
 public:
     static constexpr std::uint32_t shiftWindowMs = 125;
+    // A modifier other than Ctrl and Shift that has been down this long
+    // without a press or repeat since is taken to be up: its release was
+    // lost (it came while the system kept the keys from the program, as the
+    // secure screen of Ctrl+Alt+Del does), and it must not spoil every later
+    // gesture.
+    static constexpr std::uint32_t modifierForgottenMs = 10000;
 
     // Takes the next event; true when it completes the gesture.
     bool take(const KeyEvent& event);
 
+    // A Shift has been down without a break since the last gesture was
+    // completed: keys pressed now are typed with it (a capital letter).
+    bool shiftHeldSinceGesture() const { return m_shiftHeldSinceGesture; }
+
 private:
     bool isDown(const KeyEvent& event) const;
     void setDown(const KeyEvent& event, bool down);
-    int& downCount(KeyEvent::Key key) { return key == KeyEvent::Key::Control ? m_controlDown : m_shiftDown; }
+    // The gesture begun so far is given up.
+    void spoil();
+    void forgetModifiers();
 
     static constexpr int trackedCodes = 1024;
     std::bitset<trackedCodes> m_down;
     int m_controlDown = 0;
     int m_shiftDown = 0;
+    int m_modifiersDown = 0;
+    std::bitset<trackedCodes> m_modifierCodesDown;
+    // The last press or repeat of a modifier other than Ctrl and Shift.
+    std::uint32_t m_modifierPressedAt = 0;
     // Since Ctrl last went down, no other key has been pressed.
     bool m_controlAlone = false;
     // When the lone Ctrl was released, while a Shift press may still follow.
     std::optional<std::uint32_t> m_controlReleasedAt;
+    bool m_shiftHeldSinceGesture = false;
 };

@@ -9,7 +9,9 @@ bool TapRecognizer::take(KeyEvent::Key key, std::int64_t releasedAtMs)
     case KeyEvent::Key::Shift:
         m_shiftAt = releasedAtMs;
         break;
+    case KeyEvent::Key::Modifier:
     case KeyEvent::Key::Other:
+    case KeyEvent::Key::MouseButton:
         m_controlAt.reset();
         m_shiftAt.reset();
         return false;

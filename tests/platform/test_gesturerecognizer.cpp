@@ -64,6 +64,27 @@ private slots:
         QTest::newRow("a key before ctrl") << "x+0 x-50 C+100 C-150 S+200" << "5";
         QTest::newRow("the gesture right after a shortcut") << "C+0 x+20 x-40 C-60 C+300 C-350 S+400" << "7";
         QTest::newRow("ctrl held since before the start") << "C-50 S+80" << "";
+
+        // A click or a wheel step with Ctrl: Ctrl+click to add to a
+        // selection, Ctrl+wheel to zoom; then Shift, for a range.
+        QTest::newRow("ctrl+click, then shift") << "C+0 b+40 C-80 S+160" << "";
+        QTest::newRow("ctrl+click, then shift rolled in") << "C+0 b+40 S+60 C-80" << "";
+        QTest::newRow("ctrl+wheel, then shift") << "C+0 w+30 w+60 C-90 S+150" << "";
+        QTest::newRow("a click between ctrl and shift") << "C+0 C-50 b+70 S+100" << "";
+        QTest::newRow("a click before ctrl") << "b+0 C+100 C-150 S+200" << "4";
+        QTest::newRow("ctrl+click, then the gesture") << "C+0 b+40 C-80 C+400 C-450 S+500" << "6";
+        QTest::newRow("shift+click, no ctrl before") << "S+0 b+40 S-80" << "";
+
+        // Another modifier held with Ctrl, whichever went down first.
+        QTest::newRow("alt, then ctrl, let go together") << "A+0 C+30 C-100 A-110 S+160" << "";
+        QTest::newRow("alt held across a ctrl tap") << "A+0 C+300 C-380 S+450 A-600" << "";
+        QTest::newRow("alt let go within ctrl") << "A+0 C+30 A-60 C-100 S+150" << "";
+        QTest::newRow("alt and ctrl, then the gesture") << "A+0 C+30 A-60 C-100 C+400 C-450 S+500" << "7";
+        QTest::newRow("a letter held when ctrl goes down") << "x+0 C+300 C-380 S+450" << "4";
+        QTest::newRow("an alt whose release was lost, 10 s before")
+            << "A+0 C+10001 C-10050 S+10100" << "4";
+        QTest::newRow("an alt whose release was lost, repeating until ctrl")
+            << "A+0 A+5000 A+9990 C+10001 C-10050 S+10100" << "";
     }
     void completesOnTheEventThatEndsTheGesture()
     {
@@ -78,6 +99,35 @@ private slots:
                 completing << QString::number(number);
         }
         QCOMPARE(completing.join(u','), completions);
+    }
+
+    // Between a gesture and the release of its Shift, keys are the user's
+    // typing with that Shift (a capital letter); after it, Shift pressed
+    // again is a Shift of its own.
+    void followsTheShiftOfTheGesture_data()
+    {
+        // `held`: after each event, whether the gesture's Shift is still
+        // held, one letter an event (y/n).
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("a capital after a ctrl tap") << "C+0 C-80 S+140 x+200 x-230 S-300" << "nnyyyn";
+        QTest::newRow("shift pressed again") << "C+0 C-80 S+140 S-200 S+300 x+340" << "nnynnn";
+        QTest::newRow("shift rolled in") << "C+0 S+60 C-100 x+150 S-200" << "nnyyn";
+        QTest::newRow("both shifts, one let go") << "C+0 C-80 S+140 T+160 S-200 x+220 T-300" << "nnyyyyn";
+        QTest::newRow("no gesture") << "C+0 C-80 S+400 x+450" << "nnnn";
+        QTest::newRow("auto-repeat of shift") << "C+0 C-80 S+140 S+640 S+673 x+700 S-750" << "nnyyyyn";
+    }
+    void followsTheShiftOfTheGesture()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, held);
+        GestureRecognizer recognizer;
+        QString seen;
+        for (const KeyEvent& event : keyscript::parse(keys)) {
+            recognizer.take(event);
+            seen += recognizer.shiftHeldSinceGesture() ? u'y' : u'n';
+        }
+        QCOMPARE(seen, held);
     }
 };
 

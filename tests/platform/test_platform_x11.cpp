@@ -175,6 +175,11 @@ void TestPlatformX11::keysArriveAsEventsInOrder_data()
         << QStringList{"keydown", "ctrl", "keydown", "shift", "key", "v", "keyup", "ctrl", "keyup", "shift"}
         << "C+ S+ x+ x- C- S-";
     QTest::newRow("other keys") << QStringList{"key", "a", "alt", "Escape", "super"} << "x+ x- x+ x- x+ x- x+ x-";
+    // Mouse buttons (b) come as presses only; the wheel's steps are buttons.
+    QTest::newRow("a click") << QStringList{"click", "1"} << "b+";
+    QTest::newRow("a right click") << QStringList{"click", "3"} << "b+";
+    QTest::newRow("wheel steps") << QStringList{"click", "4", "click", "5"} << "b+ b+";
+    QTest::newRow("ctrl+click") << QStringList{"keydown", "ctrl", "click", "1", "keyup", "ctrl"} << "C+ b+ C-";
 }
 
 void TestPlatformX11::keysArriveAsEventsInOrder()
@@ -188,6 +193,10 @@ void TestPlatformX11::keysArriveAsEventsInOrder()
     std::set<int> down;
     std::map<KeyEvent::Key, int> downOfKind;
     m_desktop->keyWatcher().onKeyEvent([&](const KeyEvent& event) {
+        if (event.key == KeyEvent::Key::MouseButton) {
+            seen << QStringLiteral("b+");
+            return;
+        }
         if (event.press == (down.count(event.code) > 0))
             return;
         if (event.press)

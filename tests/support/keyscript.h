@@ -10,7 +10,9 @@
 // Key events written as a script, one event a word: a key letter, + for a
 // press or - for a release, and the time in milliseconds. "C+0 C-80 S+120":
 // Ctrl down at 0, up at 80, Shift down at 120. C and R are the left and
-// right Ctrl, S and T the left and right Shift, x and y other keys.
+// right Ctrl, S and T the left and right Shift, A the left Alt, x and y other
+// keys; b is a press of the left mouse button, w a step of the wheel (button
+// 4: only presses of buttons are reported).
 namespace keyscript {
 
 inline KeyEvent parseEvent(const QString& word)
@@ -23,7 +25,9 @@ inline KeyEvent parseEvent(const QString& word)
     static const Named keys[] = {
         {u'C', KeyEvent::Key::Control, 37}, {u'R', KeyEvent::Key::Control, 105},
         {u'S', KeyEvent::Key::Shift, 50},   {u'T', KeyEvent::Key::Shift, 62},
-        {u'x', KeyEvent::Key::Other, 53},   {u'y', KeyEvent::Key::Other, 29},
+        {u'A', KeyEvent::Key::Modifier, 64},   {u'x', KeyEvent::Key::Other, 53},
+        {u'y', KeyEvent::Key::Other, 29},   {u'b', KeyEvent::Key::MouseButton, 1},
+        {u'w', KeyEvent::Key::MouseButton, 4},
     };
     KeyEvent event;
     for (const Named& named : keys) {

@@ -17,10 +17,26 @@ KeyEvent::Key keyOfVirtualKey(USHORT virtualKey)
     case VK_LSHIFT:
     case VK_RSHIFT:
         return KeyEvent::Key::Shift;
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU:
+    case VK_LWIN:
+    case VK_RWIN:
+        return KeyEvent::Key::Modifier;
     default:
         return KeyEvent::Key::Other;
     }
 }
+
+// Raw Input's generic desktop devices that are watched.
+constexpr USHORT genericDesktop = 0x01;
+constexpr USHORT mouseUsage = 0x02;
+constexpr USHORT keyboardUsage = 0x06;
+
+// Every button's press and the wheel's steps; moves and releases say nothing
+// about shortcuts.
+constexpr USHORT buttonPressFlags = RI_MOUSE_LEFT_BUTTON_DOWN | RI_MOUSE_RIGHT_BUTTON_DOWN | RI_MOUSE_MIDDLE_BUTTON_DOWN
+                                    | RI_MOUSE_BUTTON_4_DOWN | RI_MOUSE_BUTTON_5_DOWN | RI_MOUSE_WHEEL | RI_MOUSE_HWHEEL;
 
 } // namespace
 
@@ -39,12 +55,16 @@ std::unique_ptr<Win32KeyWatcher> Win32KeyWatcher::create()
     if (!window)
         return nullptr;
 
-    RAWINPUTDEVICE keyboard = {};
-    keyboard.usUsagePage = 0x01; // generic desktop controls
-    keyboard.usUsage = 0x06;     // keyboard
-    keyboard.dwFlags = RIDEV_INPUTSINK;
-    keyboard.hwndTarget = window;
-    if (!RegisterRawInputDevices(&keyboard, 1, sizeof keyboard)) {
+    // The mouse too: a click or a wheel step makes a Ctrl held meanwhile
+    // part of a shortcut.
+    RAWINPUTDEVICE devices[2] = {};
+    devices[0].usUsagePage = genericDesktop;
+    devices[0].usUsage = keyboardUsage;
+    devices[0].dwFlags = RIDEV_INPUTSINK;
+    devices[0].hwndTarget = window;
+    devices[1] = devices[0];
+    devices[1].usUsage = mouseUsage;
+    if (!RegisterRawInputDevices(devices, 2, sizeof devices[0])) {
         DestroyWindow(window);
         return nullptr;
     }
@@ -55,12 +75,14 @@ std::unique_ptr<Win32KeyWatcher> Win32KeyWatcher::create()
 
 Win32KeyWatcher::~Win32KeyWatcher()
 {
-    RAWINPUTDEVICE keyboard = {};
-    keyboard.usUsagePage = 0x01;
-    keyboard.usUsage = 0x06;
-    keyboard.dwFlags = RIDEV_REMOVE;
-    keyboard.hwndTarget = nullptr;
-    RegisterRawInputDevices(&keyboard, 1, sizeof keyboard);
+    RAWINPUTDEVICE devices[2] = {};
+    devices[0].usUsagePage = genericDesktop;
+    devices[0].usUsage = keyboardUsage;
+    devices[0].dwFlags = RIDEV_REMOVE;
+    devices[0].hwndTarget = nullptr;
+    devices[1] = devices[0];
+    devices[1].usUsage = mouseUsage;
+    RegisterRawInputDevices(devices, 2, sizeof devices[0]);
     SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
     DestroyWindow(m_window);
 }
@@ -92,6 +114,17 @@ void Win32KeyWatcher::takeRawInput(HRAWINPUT input, std::uint32_t timeMs)
     UINT size = sizeof raw;
     if (GetRawInputData(input, RID_INPUT, &raw, &size, sizeof(RAWINPUTHEADER)) == UINT(-1))
         return;
+    if (raw.header.dwType == RIM_TYPEMOUSE) {
+        const USHORT flags = raw.data.mouse.usButtonFlags;
+        if (!(flags & buttonPressFlags))
+            return;
+        KeyEvent button;
+        button.key = KeyEvent::Key::MouseButton;
+        button.code = flags & buttonPressFlags;
+        button.timeMs = timeMs;
+        deliver(button);
+        return;
+    }
     if (raw.header.dwType != RIM_TYPEKEYBOARD)
         return;
     const USHORT virtualKey = raw.data.keyboard.VKey;

@@ -6,9 +6,10 @@
 
 #include "platform/keywatcher.h"
 
-// Every key press and release, from Raw Input on a message-only window of its
-// own, registered with RIDEV_INPUTSINK so that keys typed into other programs
-// arrive too. The events come with the GUI thread's messages; each carries
+// Every key press and release and every mouse button press and wheel step,
+// from Raw Input on a message-only window of its own, registered with
+// RIDEV_INPUTSINK so that keys typed and clicks made in other programs arrive
+// too. The events come with the GUI thread's messages; each carries
 // the time the system gave its message, so the gesture is judged by when the
 // keys moved even when the thread was busy meanwhile.
 class Win32KeyWatcher : public KeyWatcher {

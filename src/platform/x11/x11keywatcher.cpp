@@ -33,6 +33,8 @@ X11KeyWatcher::X11KeyWatcher(std::unique_ptr<XConnection> connection, int xiOpco
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(bits, XI_RawKeyPress);
     XISetMask(bits, XI_RawKeyRelease);
+    // A click or a wheel step makes a Ctrl held meanwhile part of a shortcut.
+    XISetMask(bits, XI_RawButtonPress);
     XIEventMask mask;
     mask.deviceid = XIAllMasterDevices;
     mask.mask_len = sizeof bits;
@@ -68,6 +70,11 @@ void X11KeyWatcher::findKeyCodes()
             } else if (sym == XK_Shift_L || sym == XK_Shift_R) {
                 if (!m_shiftCodes.contains(code))
                     m_shiftCodes.append(code);
+            } else if (sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L || sym == XK_Meta_R
+                       || sym == XK_Super_L || sym == XK_Super_R || sym == XK_Hyper_L || sym == XK_Hyper_R
+                       || sym == XK_ISO_Level3_Shift || sym == XK_Mode_switch) {
+                if (!m_modifierCodes.contains(code))
+                    m_modifierCodes.append(code);
             }
         }
     }
@@ -90,6 +97,8 @@ KeyEvent::Key X11KeyWatcher::keyOf(int code) const
         return KeyEvent::Key::Control;
     if (m_shiftCodes.contains(code))
         return KeyEvent::Key::Shift;
+    if (m_modifierCodes.contains(code))
+        return KeyEvent::Key::Modifier;
     return KeyEvent::Key::Other;
 }
 
@@ -110,6 +119,13 @@ void X11KeyWatcher::drainEvents()
             key.press = cookie->evtype == XI_RawKeyPress;
             key.timeMs = std::uint32_t(raw->time);
             deliver(key);
+        } else if (cookie->evtype == XI_RawButtonPress) {
+            const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+            KeyEvent button;
+            button.key = KeyEvent::Key::MouseButton;
+            button.code = raw->detail;
+            button.timeMs = std::uint32_t(raw->time);
+            deliver(button);
         }
         XFreeEventData(display, cookie);
     }

@@ -10,8 +10,9 @@
 class QSocketNotifier;
 class XConnection;
 
-// Every key press and release, from XInput2 raw key events on a connection of
-// its own. Raw events reach every client that selected them on the root
+// Every key press and release and every mouse button press (the wheel's
+// steps are buttons 4 to 7), from XInput2 raw events on a connection of its
+// own. Raw events reach every client that selected them on the root
 // window, whichever window has the focus and also while another client (an
 // open menu) grabs the keyboard, and they include keys synthesised with
 // XTest. Each carries the server's time, so the gesture is judged by when
@@ -28,7 +29,7 @@ public:
 private:
     X11KeyWatcher(std::unique_ptr<XConnection> connection, int xiOpcode);
     void findKeyCodes();
-    // Delivers every raw key event the server has sent so far.
+    // Delivers every raw event the server has sent so far.
     void drainEvents();
     KeyEvent::Key keyOf(int code) const;
 
@@ -37,4 +38,6 @@ private:
     QSocketNotifier* m_notifier = nullptr;
     QList<int> m_controlCodes;
     QList<int> m_shiftCodes;
+    // Alt, AltGr, Super, Meta, Hyper.
+    QList<int> m_modifierCodes;
 };
