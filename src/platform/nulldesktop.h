@@ -24,6 +24,7 @@ private:
     struct NoInjector : KeyInjector {
         void tapEscape() override {}
         void tapPaste(Paste) override {}
+        void retype(const Keystroke&) override {}
     };
 
     NoKeys m_keys;

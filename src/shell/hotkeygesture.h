@@ -30,6 +30,10 @@ public:
     // taken as held since before the first event seen.
     void forgetHeldKeys();
 
+    // The Shift that completed the last gesture from the keys is still held:
+    // what is typed now is the user's typing with it, a capital letter.
+    bool shiftHeldSinceGesture() const { return m_recognizer.shiftHeldSinceGesture(); }
+
 signals:
     // Emitted from the event loop, after the key event has been handled, so
     // that a popup opened from it does not hold up the key watcher.

@@ -99,6 +99,12 @@ MainWindow::MainWindow(Desktop& desktop, QWidget* parent)
     m_startupTimer->setSingleShot(true);
     m_startupTimer->setInterval(settingsDelayMs);
     m_hotkeyGesture = new HotkeyGesture(m_desktop.keyWatcher(), this);
+    // A Ctrl tap given up and a capital letter typed at once open the popup
+    // at Shift's press: the letter belongs to the user's typing, not to the
+    // popup's items (クリア, 終了), as long as that Shift is held.
+    m_menus->popup.menu->shiftIsTyping = [this] {
+        return m_popupOpener->openedByGesture() && m_hotkeyGesture->shiftHeldSinceGesture();
+    };
     m_paster = new ChosenEntryPaster(m_desktop.foreground(), m_desktop.keyInjector(),
                                      [this] { return m_desktop.keyWatcher().anyKeyDown(); }, this);
     m_popupOpener = new PopupOpener(*this, m_desktop, *m_menus->popup.menu, *m_paster);

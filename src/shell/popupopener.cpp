@@ -6,8 +6,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMainWindow>
-#include <QMenu>
 
+#include "historypopup.h"
+#include "keyretyper.h"
 #include "platform/desktop.h"
 #include "platform/keyinjector.h"
 #include "platform/popuppresenter.h"
@@ -15,9 +16,11 @@
 #include "logging.h"
 #include "windowstacking.h"
 
-PopupOpener::PopupOpener(QMainWindow& window, Desktop& desktop, QMenu& popup, ChosenEntryPaster& paster)
-    : QObject(&window), m_window(window), m_desktop(desktop), m_popup(popup), m_paster(paster)
+PopupOpener::PopupOpener(QMainWindow& window, Desktop& desktop, HistoryPopup& popup, ChosenEntryPaster& paster)
+    : QObject(&window), m_window(window), m_desktop(desktop), m_popup(popup), m_paster(paster),
+      m_retyper(new KeyRetyper(desktop.foreground(), desktop.keyInjector(), this))
 {
+    connect(&m_popup, &HistoryPopup::typedOn, m_retyper, &KeyRetyper::add);
 }
 
 void PopupOpener::openForGesture()
@@ -55,6 +58,9 @@ void PopupOpener::run()
     // takes the keyboard; the tray icon's stays a menu for the mouse.
     PopupPresenter* presenter = m_openedByGesture ? m_desktop.popupPresenter() : nullptr;
     m_running = true;
+    // Keys the popup passes on wait until it has closed and let go of the
+    // keyboard.
+    m_retyper->hold();
     QAction* chosen = presenter ? presenter->exec(&m_popup, QCursor::pos()) : m_popup.exec(QCursor::pos());
     m_running = false;
     if (presenter)
@@ -68,6 +74,8 @@ void PopupOpener::run()
         qCDebug(lcShell) << "popup closed without a choice: focus back to" << m_previousWindow;
         if (!presenter)
             giveFocusBack();
+        if (m_popup.isPassingOnKeys())
+            m_retyper->retypeInto(m_previousWindow);
     }
 }
 

@@ -6,17 +6,19 @@
 
 class ChosenEntryPaster;
 class Desktop;
+class HistoryPopup;
+class KeyRetyper;
 class QMainWindow;
-class QMenu;
 
 // Opens the history popup at the cursor, for the Ctrl-then-Shift gesture and
 // for the tray icon, and keeps the window the user came from: a recall, a
 // Clear, "メニューを閉じる" and closing the popup without a choice hand the
-// focus back to it.
+// focus back to it. A key that closed the popup as part of the user's typing
+// is typed again there.
 class PopupOpener : public QObject {
     Q_OBJECT
 public:
-    PopupOpener(QMainWindow& window, Desktop& desktop, QMenu& popup, ChosenEntryPaster& paster);
+    PopupOpener(QMainWindow& window, Desktop& desktop, HistoryPopup& popup, ChosenEntryPaster& paster);
 
     // Each runs the popup until it closes.
     void openForGesture();
@@ -52,8 +54,9 @@ private:
 
     QMainWindow& m_window;
     Desktop& m_desktop;
-    QMenu& m_popup;
+    HistoryPopup& m_popup;
     ChosenEntryPaster& m_paster;
+    KeyRetyper* m_retyper = nullptr;
     WindowHandle m_previousWindow = 0;
     bool m_openedByGesture = false;
     // The program's own exec() of the popup is running.

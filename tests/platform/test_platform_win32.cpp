@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QWidget>
 #include <QtTest>
 
 #include "platform/desktop.h"
+#include "platform/keyinjector.h"
 #include "platform/terminationrequests.h"
 
 #include <windows.h>
@@ -30,6 +32,33 @@ void sendKey(WORD virtualKey, bool press)
     input.ki.dwFlags = press ? 0 : KEYEVENTF_KEYUP;
     SendInput(1, &input, sizeof input);
 }
+
+void sendMouse(DWORD flags, DWORD data = 0)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    input.mi.mouseData = data;
+    SendInput(1, &input, sizeof input);
+}
+
+// Notes the codes of the first C key press a widget receives.
+class KeyCodeProbe : public QObject {
+public:
+    KeyInjector::Keystroke seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_C
+            && seen.virtualKey == 0) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            seen.scanCode = key->nativeScanCode();
+            seen.virtualKey = key->nativeVirtualKey();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // Counts the Esc presses and releases a widget receives.
 class EscapeCounter : public QObject {
@@ -102,6 +131,49 @@ private slots:
         desk->keyWatcher().onKeyEvent({});
     }
 
+    // A button's press and a wheel step arrive as mouse button presses (b),
+    // between the keys, in the order they were made; releases and moves say
+    // nothing.
+    void mouseButtonsArriveAsEvents_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("events");
+        QTest::newRow("a click") << "click" << "b+";
+        QTest::newRow("a middle click") << "middle" << "b+";
+        QTest::newRow("wheel steps") << "wheel" << "b+ b+";
+        QTest::newRow("ctrl+click") << "ctrl click" << "C+ b+ C-";
+    }
+    void mouseButtonsArriveAsEvents()
+    {
+        QFETCH(QString, made);
+        QFETCH(QString, events);
+        QStringList seen;
+        desk->keyWatcher().onKeyEvent([&seen](const KeyEvent& event) {
+            const char* letter = event.key == KeyEvent::Key::Control       ? "C"
+                                 : event.key == KeyEvent::Key::Shift       ? "S"
+                                 : event.key == KeyEvent::Key::MouseButton ? "b"
+                                                                           : "x";
+            seen << QLatin1String(letter) + QLatin1String(event.press ? "+" : "-");
+        });
+        const bool withCtrl = made.startsWith("ctrl ");
+        if (withCtrl)
+            sendKey(VK_LCONTROL, true);
+        if (made.endsWith("click")) {
+            sendMouse(MOUSEEVENTF_LEFTDOWN);
+            sendMouse(MOUSEEVENTF_LEFTUP);
+        } else if (made == "middle") {
+            sendMouse(MOUSEEVENTF_MIDDLEDOWN);
+            sendMouse(MOUSEEVENTF_MIDDLEUP);
+        } else {
+            sendMouse(MOUSEEVENTF_WHEEL, DWORD(WHEEL_DELTA));
+            sendMouse(MOUSEEVENTF_WHEEL, DWORD(-WHEEL_DELTA));
+        }
+        if (withCtrl)
+            sendKey(VK_LCONTROL, false);
+        QTRY_COMPARE(seen.join(u' '), events);
+        desk->keyWatcher().onKeyEvent({});
+    }
+
     void eventsCarryTheTimeTheKeysMoved()
     {
         std::vector<KeyEvent> seen;
@@ -169,6 +241,47 @@ private slots:
         desk->keyInjector().tapEscape();
         QTRY_COMPARE(counter.presses, 1);
         QTRY_COMPARE(counter.releases, 1);
+    }
+
+    // A key typed by the user, taken from the key event as the popup takes
+    // it, typed again: with Shift, whether the user still holds Shift (left
+    // alone) or has let go of it (pressed around the key).
+    void retypedKeyComesWithItsShift_data()
+    {
+        QTest::addColumn<bool>("shiftHeld");
+        QTest::newRow("shift let go") << false;
+        QTest::newRow("shift still held") << true;
+    }
+    void retypedKeyComesWithItsShift()
+    {
+        QFETCH(bool, shiftHeld);
+        QLineEdit field;
+        KeyCodeProbe probe;
+        field.installEventFilter(&probe);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        desk->foreground().activate(desk->handleOf(&field));
+        field.activateWindow();
+        field.setFocus();
+        QTRY_VERIFY(field.hasFocus());
+        sendKey('C', true);
+        sendKey('C', false);
+        QTRY_COMPARE(field.text(), QStringLiteral("c"));
+        KeyInjector::Keystroke typed = probe.seen;
+        QCOMPARE(typed.virtualKey, std::uint32_t('C'));
+        typed.shift = true;
+        field.clear();
+
+        if (shiftHeld)
+            sendKey(VK_LSHIFT, true);
+        desk->keyInjector().retype(typed);
+        QTRY_COMPARE(field.text(), QStringLiteral("C"));
+        // The user's Shift is still down, or no Shift is left down.
+        sendKey('D', true);
+        sendKey('D', false);
+        QTRY_COMPARE(field.text(), shiftHeld ? QStringLiteral("CD") : QStringLiteral("Cd"));
+        if (shiftHeld)
+            sendKey(VK_LSHIFT, false);
     }
 
     // Windows gives no taskbar button to a window with an owner: the owner

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -37,6 +38,24 @@ protected:
             ++presses;
         if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             ++releases;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Notes the codes of the first C key press a widget receives.
+class KeyCodeProbe : public QObject {
+public:
+    KeyInjector::Keystroke seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_C
+            && seen.scanCode == 0) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            seen.scanCode = key->nativeScanCode();
+            seen.virtualKey = key->nativeVirtualKey();
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -100,6 +119,8 @@ private slots:
     void currentFollowsTheWindowManagersHint();
 
     void injectedEscapeReachesTheFocusedWindow();
+    void retypedKeyComesWithItsShift_data();
+    void retypedKeyComesWithItsShift();
 
     void hiddenFromTaskbar_data();
     void hiddenFromTaskbar();
@@ -333,6 +354,43 @@ void TestPlatformX11::injectedEscapeReachesTheFocusedWindow()
     m_desktop->keyInjector().tapEscape();
     QTRY_COMPARE(counter.releases, 1);
     QCOMPARE(counter.presses, 1);
+}
+
+// A key typed by the user, taken from the key event as the popup takes it,
+// typed again: with Shift, whether the user still holds Shift (left alone)
+// or has let go of it (pressed around the key).
+void TestPlatformX11::retypedKeyComesWithItsShift_data()
+{
+    QTest::addColumn<bool>("shiftHeld");
+    QTest::newRow("shift let go") << false;
+    QTest::newRow("shift still held") << true;
+}
+
+void TestPlatformX11::retypedKeyComesWithItsShift()
+{
+    QFETCH(bool, shiftHeld);
+    QLineEdit field;
+    KeyCodeProbe probe;
+    field.installEventFilter(&probe);
+    showAndWait(field);
+    m_desktop->foreground().activate(m_desktop->handleOf(&field));
+    QTRY_COMPARE(QApplication::activeWindow(), &field);
+    QVERIFY(xdotool({"key", "c"}));
+    QTRY_COMPARE(field.text(), QStringLiteral("c"));
+    KeyInjector::Keystroke typed = probe.seen;
+    QVERIFY(typed.scanCode != 0);
+    typed.shift = true;
+    field.clear();
+
+    if (shiftHeld)
+        QVERIFY(xdotool({"keydown", "shift"}));
+    m_desktop->keyInjector().retype(typed);
+    QTRY_COMPARE(field.text(), QStringLiteral("C"));
+    // The user's Shift is still down, or no Shift is left down.
+    QVERIFY(xdotool({"key", "d"}));
+    QTRY_COMPARE(field.text(), shiftHeld ? QStringLiteral("CD") : QStringLiteral("Cd"));
+    if (shiftHeld)
+        QVERIFY(xdotool({"keyup", "shift"}));
 }
 
 // --- taskbar ---------------------------------------------------------------

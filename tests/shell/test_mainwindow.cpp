@@ -439,6 +439,68 @@ private slots:
         }
     }
 
+    // A Ctrl tap given up, then a capital letter typed at once: the popup
+    // opens at Shift's press, but a key typed while that Shift is still held
+    // chooses nothing (C is クリア's, X 終了's): the popup closes, the focus
+    // goes back, and the key is typed again there, once the focus is back.
+    // After Shift's release, keys choose as before.
+    void aKeyTypedWithTheGesturesShiftChoosesNothing_data()
+    {
+        QTest::addColumn<QString>("between"); // keys between the gesture and the letter
+        QTest::addColumn<char>("letter");
+        QTest::addColumn<bool>("typedOn");
+        QTest::newRow("C, Shift held") << "" << 'C' << true;
+        QTest::newRow("X, Shift held") << "" << 'X' << true;
+        QTest::newRow("1, Shift held") << "" << '1' << true;
+        QTest::newRow("C after Shift's release") << "S-1300" << 'C' << false;
+        QTest::newRow("C with Shift pressed again") << "S-1300 S+1400" << 'C' << false;
+    }
+    void aKeyTypedWithTheGesturesShiftChoosesNothing()
+    {
+        QFETCH(QString, between);
+        QFETCH(char, letter);
+        QFETCH(bool, typedOn);
+        QByteArray shown("Minimize=false\r\n");
+        runFirstTick(&shown);
+        copyFromOtherApplication("older");
+        copyFromOtherApplication("newest");
+        const QString history = form->pane().text();
+        desktop->windows.front = 0x1234;
+        desktop->windows.frontFollowsActivation = true;
+        auto* popup = menu("historyPopup");
+        bool keyTaken = false;
+        connect(
+            popup, &QMenu::aboutToShow, popup,
+            [&] {
+                QTimer::singleShot(0, popup, [&] {
+                    // The main window took the front for the popup.
+                    QCOMPARE(desktop->windows.front, WindowHandle(0x5151));
+                    desktop->keys.type(between);
+                    QTest::keyClick(popup, letter, Qt::ShiftModifier);
+                    keyTaken = true;
+                });
+            },
+            Qt::SingleShotConnection);
+        desktop->keys.type("C+1000 C-1080 S+1140");
+        QTRY_VERIFY(keyTaken);
+        QTRY_VERIFY(!popup->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        if (typedOn) {
+            QTRY_COMPARE(desktop->injector.retyped.size(), size_t(1));
+            QVERIFY(desktop->injector.retyped[0].shift);
+            QCOMPARE(desktop->windows.front, WindowHandle(0x1234));
+            QCOMPARE(form->pane().text(), history);
+            QCOMPARE(form->captureCount(), 2);
+            QCOMPARE(ended, 0);
+            QVERIFY(form->isVisible());
+        } else {
+            // クリア chosen.
+            QTRY_COMPARE(form->captureCount(), 0);
+            QVERIFY(desktop->injector.retyped.empty());
+        }
+        desktop->keys.type("S-3000");
+    }
+
     void noGestureBeforeTheFirstTick()
     {
         closeMenusAsTheyOpen(menu("historyPopup"));

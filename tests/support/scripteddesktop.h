@@ -16,10 +16,13 @@ public:
         void type(const QString& script)
         {
             for (const KeyEvent& event : keyscript::parse(script)) {
-                if (event.press)
-                    down.insert(event.code);
-                else
-                    down.erase(event.code);
+                // A mouse button comes as a press only: it is no key held.
+                if (event.key != KeyEvent::Key::MouseButton) {
+                    if (event.press)
+                        down.insert(event.code);
+                    else
+                        down.erase(event.code);
+                }
                 deliver(event);
             }
         }
@@ -48,8 +51,10 @@ public:
     struct Injector : KeyInjector {
         int escapes = 0;
         std::vector<Paste> pastes;
+        std::vector<Keystroke> retyped;
         void tapEscape() override { ++escapes; }
         void tapPaste(Paste keys) override { pastes.push_back(keys); }
+        void retype(const Keystroke& key) override { retyped.push_back(key); }
     };
 
     Keys keys;

@@ -49,3 +49,34 @@ void Win32KeyInjector::tapEscape()
     keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, keys, sizeof(INPUT));
 }
+
+void Win32KeyInjector::retype(const Keystroke& key)
+{
+    INPUT input[8] = {};
+    int count = 0;
+    auto add = [&](WORD virtualKey, WORD scanCode, DWORD flags) {
+        input[count].type = INPUT_KEYBOARD;
+        input[count].ki.wVk = virtualKey;
+        input[count].ki.wScan = scanCode;
+        input[count].ki.dwFlags = flags;
+        ++count;
+    };
+    WORD pressed[3] = {};
+    int pressedCount = 0;
+    auto pressIfLetGo = [&](bool wanted, WORD virtualKey) {
+        if (!wanted || (GetAsyncKeyState(virtualKey) & 0x8000))
+            return;
+        add(virtualKey, 0, 0);
+        pressed[pressedCount++] = virtualKey;
+    };
+    pressIfLetGo(key.shift, VK_SHIFT);
+    pressIfLetGo(key.control, VK_CONTROL);
+    pressIfLetGo(key.alt, VK_MENU);
+    const WORD scanCode = WORD(key.scanCode & 0xFF);
+    const DWORD extended = (key.scanCode & 0x100) ? KEYEVENTF_EXTENDEDKEY : 0;
+    add(WORD(key.virtualKey), scanCode, extended);
+    add(WORD(key.virtualKey), scanCode, extended | KEYEVENTF_KEYUP);
+    for (int i = pressedCount - 1; i >= 0; --i)
+        add(pressed[i], 0, KEYEVENTF_KEYUP);
+    SendInput(UINT(count), input, sizeof(INPUT));
+}

@@ -8,4 +8,5 @@ class Win32KeyInjector : public KeyInjector {
 public:
     void tapEscape() override;
     void tapPaste(Paste keys) override;
+    void retype(const Keystroke& key) override;
 };

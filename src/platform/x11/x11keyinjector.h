@@ -12,6 +12,7 @@ public:
 
     void tapEscape() override;
     void tapPaste(Paste keys) override;
+    void retype(const Keystroke& key) override;
 
 private:
     XConnection& m_x;
