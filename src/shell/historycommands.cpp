@@ -72,6 +72,9 @@ void HistoryCommands::undo()
         return;
     widget->undo();
     showSlotsOfPane();
+    // Kept at once, as Clear is: an undone Clear must not wait to come back
+    // to the kept file.
+    m_keeper.writeSoon();
     // Test contract: "undone".
     qCDebug(lcShell) << "undone:" << m_capture.captureCount() << "entries";
 }
@@ -83,6 +86,7 @@ void HistoryCommands::redo()
         return;
     widget->redo();
     showSlotsOfPane();
+    m_keeper.writeSoon();
 }
 
 void HistoryCommands::showSlotsOfPane()

@@ -279,6 +279,39 @@ private slots:
         QCOMPARE(readFile(keptPath()), textfile::encode("-^&-^\r\n"));
     }
 
+    // クリア, from the main menu or the popup, is undone with 元に戻す, and the
+    // kept file follows at once, as it followed the Clear: a kill right after
+    // the undo loses nothing.
+    void anUndoneClearIsKeptAtOnce_data()
+    {
+        QTest::addColumn<QString>("clear");
+        QTest::newRow("main menu") << "clearAction";
+        QTest::newRow("popup") << "popupClear";
+    }
+    void anUndoneClearIsKeptAtOnce()
+    {
+        QFETCH(QString, clear);
+        triggerAction(form.get(), "keepHistoryAction");
+        copyFromOtherApplication("kept one");
+        copyFromOtherApplication("kept two");
+        const QString history = form->pane().text();
+        triggerAction(form.get(), clear);
+        QCOMPARE(form->captureCount(), 0);
+        form->keeper().waitForWrites();
+        QCOMPARE(readFile(keptPath()), textfile::encode("-^&-^\r\n"));
+
+        triggerAction(form.get(), "undoAction");
+        QCOMPARE(form->pane().text(), history);
+        form->keeper().waitForWrites();
+        QCOMPARE(readFile(keptPath()), textfile::encode(history));
+        // The slots offer the entries again.
+        QCOMPARE(slotView().popup.mid(0, 2), (QStringList{"kept two(&0)", "kept one(&1)"}));
+
+        triggerAction(form.get(), "redoAction");
+        form->keeper().waitForWrites();
+        QCOMPARE(readFile(keptPath()), textfile::encode("-^&-^\r\n"));
+    }
+
     // A kept file that cannot be read: reported once with the settings, the
     // program starts empty and leaves the file until the history changes.
     void anUnreadableKeptFileIsReportedOnceAndLeft()
