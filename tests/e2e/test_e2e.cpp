@@ -224,6 +224,119 @@ private slots:
         target.waitForFinished();
     }
 
+    // A Ctrl tap given up (a shortcut begun and left), then a word with a
+    // capital typed at once: the popup opens at Shift's press, as the
+    // gesture is, but the capital, typed while that Shift is held, chooses
+    // nothing (C is クリア's, X 終了's): the popup closes and the letter, with
+    // the keys after it, reaches the window the user types in. The history
+    // and its kept file are as they were.
+    void aCapitalAfterAGivenUpCtrlReachesTheWindow_data()
+    {
+        QTest::addColumn<bool>("windowShown");
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("C, window in the tray") << false << "c";
+        QTest::newRow("X, window in the tray") << false << "x";
+        QTest::newRow("C, window shown") << true << "c";
+        QTest::newRow("X, window shown") << true << "x";
+    }
+    void aCapitalAfterAGivenUpCtrlReachesTheWindow()
+    {
+        QFETCH(bool, windowShown);
+        QFETCH(QString, letter);
+        QTemporaryDir place;
+        const QString data = place.filePath("data");
+        const QString kept = data + "/snipperhold/history.txt";
+        QVERIFY(writeFile(place.filePath("Snipperhold.ini"),
+                          windowShown ? "Minimize=false\r\nKeepHistory=true\r\n" : "Minimize=true\r\nKeepHistory=true\r\n"));
+        app = std::make_unique<ProgramRun>(*x);
+        app->workingFolder = place.path();
+        app->dataHome = data;
+        QVERIFY(app->start());
+        QVERIFY(app->waitForLog("first tick", 0, 8000) >= 0);
+        copyElsewhere("kept one");
+        copyElsewhere("kept two");
+        const QByteArray history("-^&-^\r\nkept two\r\n-^&-^\r\nkept one\r\n-^&-^\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(kept) == history, 8000);
+
+        QProcess target;
+        const QString typed = app->file("typed.txt");
+        const QString id = startPasteTarget(target, typed);
+        QVERIFY(!id.isEmpty());
+        QVERIFY(xdotool({"mousemove", "300", "300"}));
+        const int from = app->lineCount();
+        // Ctrl tapped, and Shift down 60 ms later: the popup opens.
+        QVERIFY(xdotool({"keydown", "ctrl", "sleep", "0.08", "keyup", "ctrl", "sleep", "0.06", "keydown", "shift"}));
+        QVERIFY2(app->waitForLog("popup shown", from) >= 0, qPrintable(app->lines().mid(from).join('\n')));
+        // The letter with Shift still held, then the rest of the word.
+        QVERIFY(xdotool({"key", letter, "sleep", "0.05", "keyup", "shift", "sleep", "0.08", "key", "a", "sleep", "0.08",
+                         "key", "t"}));
+        const QByteArray word = letter.toUpper().toLatin1() + "at";
+        QTRY_VERIFY2(readFile(typed) == word,
+                     qPrintable(readFile(typed) + "\n" + app->lines().mid(from).join('\n')));
+        QVERIFY2(app->waitForLog("popup closed without a choice", from) >= 0, qPrintable(app->lines().mid(from).join('\n')));
+        QVERIFY(app->running());
+        QCOMPARE(app->waitForLog("cleared|recall of entry", from, 10), -1);
+        QTRY_COMPARE(focusedWindow(), id);
+        // Nothing was written over the kept file, and the entries are there
+        // to choose.
+        QCOMPARE(readFile(kept), history);
+        openPopupAt(300, 300);
+        const int beforeRecall = app->lineCount();
+        QVERIFY(xdotool({"key", "1"}));
+        QVERIFY(app->waitForLog("recall of entry 1", beforeRecall) >= 0);
+        QTRY_COMPARE(x->clipboard(), QByteArray("kept one"));
+        target.kill();
+        target.waitForFinished();
+    }
+
+    // Ctrl+click to add to a selection, Ctrl let go, then Shift+click for a
+    // range; Ctrl+wheel to zoom, then Shift; Alt held with Ctrl, then Shift:
+    // each Ctrl is part of a shortcut, and no popup opens. The gesture made
+    // next opens it, once.
+    void ctrlWithAClickTheWheelOrAltIsAShortcut_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("ctrl+click, then shift+click")
+            << QStringList{"keydown", "ctrl", "sleep", "0.06", "click", "1", "sleep", "0.06", "keyup", "ctrl",
+                           "sleep",   "0.08", "keydown", "shift", "sleep", "0.06", "click", "1", "sleep", "0.06",
+                           "keyup",   "shift"};
+        QTest::newRow("ctrl+wheel, then shift")
+            << QStringList{"keydown", "ctrl", "sleep", "0.06", "click", "4", "sleep", "0.05", "click", "4",
+                           "sleep",   "0.06", "keyup", "ctrl", "sleep", "0.06", "keydown", "shift", "sleep",
+                           "0.08",    "keyup", "shift"};
+        QTest::newRow("alt held with ctrl, then shift")
+            << QStringList{"keydown", "alt", "sleep", "0.06", "keydown", "ctrl", "sleep", "0.08", "keyup", "ctrl",
+                           "sleep",   "0.02", "keyup", "alt", "sleep", "0.04", "keydown", "shift", "sleep", "0.08",
+                           "keyup",   "shift"};
+        QTest::newRow("shift+click, no ctrl before")
+            << QStringList{"keydown", "shift", "sleep", "0.06", "click", "1", "sleep", "0.06", "keyup", "shift"};
+    }
+    void ctrlWithAClickTheWheelOrAltIsAShortcut()
+    {
+        QFETCH(QStringList, keys);
+        QByteArray tray("Minimize=true\r\n");
+        startProgram(&tray);
+        QProcess target;
+        const QString id = startPasteTarget(target, app->file("typed.txt"));
+        QVERIFY(!id.isEmpty());
+        // Over the other application's window, which takes the clicks.
+        QVERIFY(xdotool({"mousemove", "600", "450"}));
+        const int from = app->lineCount();
+        QVERIFY(xdotool(keys));
+        // The keys are read in order: the gesture made after them, elsewhere,
+        // opens the popup there, and it is the only popup since.
+        QVERIFY(xdotool({"mousemove", "300", "300", "sleep", "0.1", "keydown", "ctrl", "sleep", "0.08", "keyup", "ctrl",
+                         "sleep", "0.05", "keydown", "shift", "sleep", "0.08", "keyup", "shift"}));
+        QVERIFY2(app->waitForLog("hotkey popup at QPoint\\(300,300\\)", from) >= 0,
+                 qPrintable(app->lines().mid(from).join('\n')));
+        QCOMPARE(app->lines().mid(from).filter("hotkey popup at").size(), 1);
+        QVERIFY(app->waitForLog("popup shown", from) >= 0);
+        QVERIFY(xdotool({"key", "Escape"}));
+        QVERIFY(app->waitForLog("popup closed without a choice", from) >= 0);
+        target.kill();
+        target.waitForFinished();
+    }
+
     // Closed without a choice, with the main window shown: the keyboard goes
     // back to the window the user came from, and the next key the user types
     // lands there, not in the history pane.
