@@ -68,6 +68,13 @@ private:
     // menu, a window of the virtual desktop, cannot be watched from X.
     static void letThePopupShow() { QTest::qWait(700); }
 
+    // The text of the paste target's field, as it last reported it.
+    QString targetText()
+    {
+        const QStringList reports = wine->lines("pastetarget.out").filter(QRegularExpression("^text "));
+        return reports.isEmpty() ? QString() : reports.last().mid(5);
+    }
+
     void copyFromX(const QByteArray& text)
     {
         const int from = wine->lineCount("snipperhold.err");
@@ -435,6 +442,70 @@ private slots:
         QVERIFY(xdotool({"type", "--delay", "30", "ok"}));
         QVERIFY2(wine->waitForLine("pastetarget.out", "^text .*ok$", targetFrom) >= 0,
                  qPrintable(wine->lines("pastetarget.out", targetFrom).join('\n')));
+    }
+
+    // A Ctrl tap given up, then a word with a capital typed at once: the
+    // popup opens at Shift's press, but the capital, typed while that Shift
+    // is held, chooses nothing (C is クリア's): it reaches the target with
+    // the keys after it, and the history is whole.
+    void aCapitalAfterAGivenUpCtrlReachesTheTarget()
+    {
+        copyFromX("still here");
+        QVERIFY(xdotool({"mousemove", "150", "150", "click", "1"}));
+        const QString before = targetText();
+        const int targetFrom = wine->lineCount("pastetarget.out");
+        const int from = wine->lineCount("snipperhold.err");
+        QVERIFY(wine->focusDesktop());
+        QVERIFY(xdotool({"keydown", "ctrl", "sleep", "0.08", "keyup", "ctrl", "sleep", "0.06", "keydown", "shift"}));
+        QVERIFY2(wine->waitForLine("snipperhold.err", "popup shown", from) >= 0,
+                 qPrintable(wine->lines("snipperhold.err", from).join('\n')));
+        letThePopupShow();
+        // Wine drops a key's release that comes while the foreground moves
+        // between its windows (seen with the digit that chose an entry): the
+        // rest of the word waits until the capital has gone on.
+        QVERIFY(xdotool({"key", "c"}));
+        QVERIFY2(wine->waitForLine("snipperhold.err", "retyped", from) >= 0,
+                 qPrintable(wine->lines("snipperhold.err", from).join('\n')));
+        QVERIFY(xdotool({"keyup", "shift", "sleep", "0.08", "key", "a", "sleep", "0.08", "key", "t"}));
+        QVERIFY2(wine->waitForLine("pastetarget.out", "^text .*Cat$", targetFrom) >= 0,
+                 qPrintable(wine->lines("pastetarget.out", targetFrom).join('\n') + "\n"
+                            + wine->lines("snipperhold.err", from).join('\n')));
+        QVERIFY(wine->waitForLine("snipperhold.err", "popup closed without a choice", from) >= 0);
+        QCOMPARE(wine->waitForLine("snipperhold.err", "cleared|recall of entry", from, 10), -1);
+        // The newest entry is still there to choose.
+        const int beforeRecall = wine->lineCount("snipperhold.err");
+        hotkeyGesture();
+        QVERIFY(wine->waitForLine("snipperhold.err", "popup shown", beforeRecall) >= 0);
+        letThePopupShow();
+        QVERIFY(xdotool({"key", "0"}));
+        QVERIFY(wine->waitForLine("snipperhold.err", "recall of entry 0", beforeRecall) >= 0);
+        QTRY_COMPARE(x.clipboard(), QByteArray("still here"));
+        // The word typed goes again, for the steps after this one.
+        QVERIFY(wine->waitForLine("pastetarget.out", "^active", targetFrom) >= 0);
+        QVERIFY(wine->focusDesktop());
+        QVERIFY(xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace"}));
+        QTRY_COMPARE(targetText(), before);
+    }
+
+    // Ctrl+click in the target, Ctrl let go, then Shift+click: the Ctrl was
+    // part of a shortcut, and no popup opens. The gesture made next, with
+    // the mouse elsewhere, opens the only popup since.
+    void ctrlClickThenShiftClickOpensNothing()
+    {
+        QVERIFY(xdotool({"mousemove", "150", "150", "click", "1"}));
+        const int from = wine->lineCount("snipperhold.err");
+        QVERIFY(wine->focusDesktop());
+        QVERIFY(xdotool({"keydown", "ctrl", "sleep", "0.06", "click", "1", "sleep", "0.06", "keyup", "ctrl", "sleep",
+                         "0.08", "keydown", "shift", "sleep", "0.06", "click", "1", "sleep", "0.06", "keyup", "shift",
+                         "mousemove", "160", "170", "sleep", "0.1", "keydown", "ctrl", "sleep", "0.08", "keyup", "ctrl",
+                         "sleep", "0.05", "keydown", "shift", "sleep", "0.08", "keyup", "shift"}));
+        QVERIFY2(wine->waitForLine("snipperhold.err", "hotkey popup at QPoint\\(160,170\\)", from) >= 0,
+                 qPrintable(wine->lines("snipperhold.err", from).join('\n')));
+        QCOMPARE(wine->lines("snipperhold.err", from).filter("hotkey popup at").size(), 1);
+        QVERIFY(wine->waitForLine("snipperhold.err", "popup shown", from) >= 0);
+        letThePopupShow();
+        QVERIFY(xdotool({"key", "Escape"}));
+        QVERIFY(wine->waitForLine("snipperhold.err", "popup closed without a choice", from) >= 0);
     }
 
     void exitWritesTheSettingsFile()
