@@ -244,6 +244,8 @@ void MainWindow::connectHandlers()
 
     on(m_clipboardNotifier, &ClipboardNotifier::changed, [this] { m_capture->clipChange(); });
     on(m_startupTimer, &QTimer::timeout, [this] { applySettings(); });
+    // The gesture never trusts a key it may not see released.
+    connect(m_presence, &WindowPresence::sentToTray, m_hotkeyGesture, &HotkeyGesture::forgetHeldKeys);
     connect(m_hotkeyGesture, &HotkeyGesture::triggered, this,
             [this] { guarded([this] { m_popupOpener->openForGesture(); }); });
     connect(m_settings, &Settings::changed, this, [this] { checkSettingItems(); });

@@ -40,6 +40,7 @@ void WindowPresence::sendToTray()
     m_window.hide();
     // Test contract: "sent to the tray".
     qCDebug(lcShell) << "sent to the tray";
+    emit sentToTray();
 }
 
 void WindowPresence::restoreFromTray()

@@ -31,6 +31,12 @@ public:
     void windowMinimized();
     void updateWindowItems();
 
+signals:
+    // The window has just gone to the tray. A key held while it went (the
+    // Ctrl of Ctrl+S) may have its release reported to nobody: Windows,
+    // and Wine, report keys to a program only while a window is in front.
+    void sentToTray();
+
 private:
     QMainWindow& m_window;
     Desktop& m_desktop;

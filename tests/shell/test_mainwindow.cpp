@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -272,6 +273,39 @@ private slots:
         } else if (work == "select") {
             QCOMPARE(after, "-^&-^\r\nnew copy\r\n" + QString(before).replace("entry 30\r\n", "Q\r\n"));
         }
+    }
+
+    // However the window goes to the tray, the next gesture opens the popup,
+    // also when a key held meanwhile had its release reported to nobody (the
+    // Ctrl of Ctrl+S: Windows reports keys only while a window is in front).
+    void gestureAfterGoingToTheTrayWithAKeyHeld_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Ctrl+S") << "ctrl+s";
+        QTest::newRow("サイズ → タスクトレイにいれる") << "sendToTrayAction";
+        QTest::newRow("最小化 in the popup") << "popupMinimize";
+    }
+    void gestureAfterGoingToTheTrayWithAKeyHeld()
+    {
+        QFETCH(QString, way);
+        const QByteArray shown("Minimize=false\r\n");
+        runFirstTick(&shown);
+        QVERIFY(form->isVisible());
+        desktop->keys.type("C+1000 x+1050 x-1120"); // Ctrl+S; the Ctrl release never comes
+        if (way == "ctrl+s") {
+            QShortcut* toTray = form->findChild<QShortcut*>();
+            QVERIFY(toTray && toTray->key() == QKeySequence("Ctrl+S"));
+            emit toTray->activated();
+        } else
+            triggerAction(form.get(), way);
+        QTRY_VERIFY(!form->isVisible());
+        int openings = 0;
+        connect(menu("historyPopup"), &QMenu::aboutToShow, this, [&] {
+            ++openings;
+            QTimer::singleShot(0, menu("historyPopup"), [this] { menu("historyPopup")->close(); });
+        });
+        desktop->keys.type("C+3000 C-3080 S+3140 S-3220");
+        QTRY_COMPARE(openings, 1);
     }
 
     void clipboardChangesBecomeEntriesAndRecallReturnsThem()
