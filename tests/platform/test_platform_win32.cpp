@@ -13,6 +13,7 @@
 
 #include "platform/desktop.h"
 #include "platform/keyinjector.h"
+#include "support/keycodeprobe.h"
 #include "platform/terminationrequests.h"
 
 #include <windows.h>
@@ -41,24 +42,6 @@ void sendMouse(DWORD flags, DWORD data = 0)
     input.mi.mouseData = data;
     SendInput(1, &input, sizeof input);
 }
-
-// Notes the codes of the first C key press a widget receives.
-class KeyCodeProbe : public QObject {
-public:
-    KeyInjector::Keystroke seen;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_C
-            && seen.virtualKey == 0) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            seen.scanCode = key->nativeScanCode();
-            seen.virtualKey = key->nativeVirtualKey();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // Counts the Esc presses and releases a widget receives.
 class EscapeCounter : public QObject {

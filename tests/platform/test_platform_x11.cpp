@@ -18,7 +18,9 @@
 
 #include "platform/clipboardnotifier.h"
 #include "platform/desktop.h"
+#include "platform/keyinjector.h"
 #include "platform/trayicon.h"
+#include "support/keycodeprobe.h"
 #include "xvfbsession.h"
 
 namespace {
@@ -38,24 +40,6 @@ protected:
             ++presses;
         if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             ++releases;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// Notes the codes of the first C key press a widget receives.
-class KeyCodeProbe : public QObject {
-public:
-    KeyInjector::Keystroke seen;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_C
-            && seen.scanCode == 0) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            seen.scanCode = key->nativeScanCode();
-            seen.virtualKey = key->nativeVirtualKey();
-        }
         return QObject::eventFilter(watched, event);
     }
 };
