@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QActionEvent>
 
-PanelMenu::PanelMenu(QMenu* source, QWidget* parent) : QMenu(parent), m_source(source)
+PanelMenu::PanelMenu(QMenu* source, QWidget* parent) : QMenu(parent), m_source(source), m_watched(source)
 {
     setObjectName(source->objectName() + QStringLiteral("ForPanel"));
     connect(this, &QMenu::aboutToShow, source, [this] {
@@ -49,21 +49,23 @@ QString PanelMenu::dbusText(const QString& qtText)
 
 bool PanelMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_source) {
-        switch (event->type()) {
-        case QEvent::ActionAdded:
-        case QEvent::ActionRemoved:
-            rebuild();
-            break;
-        case QEvent::ActionChanged: {
-            auto* source = static_cast<QActionEvent*>(event)->action();
-            if (QAction* copy = m_copies.value(source))
-                mirror(source, copy);
-            break;
-        }
-        default:
-            break;
-        }
+    // Compared as plain objects: while the menu is being destroyed it is no
+    // longer a QMenu, and what it then removes needs no copy.
+    if (watched != m_watched || !qobject_cast<QMenu*>(watched))
+        return QMenu::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ActionAdded:
+    case QEvent::ActionRemoved:
+        rebuild();
+        break;
+    case QEvent::ActionChanged: {
+        auto* source = static_cast<QActionEvent*>(event)->action();
+        if (QAction* copy = m_copies.value(source))
+            mirror(source, copy);
+        break;
+    }
+    default:
+        break;
     }
     return QMenu::eventFilter(watched, event);
 }

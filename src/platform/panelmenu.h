@@ -35,5 +35,6 @@ private:
     void mirror(QAction* source, QAction* copy);
 
     QPointer<QMenu> m_source;
+    const QObject* m_watched; // the source, for the event filter
     QHash<QAction*, QAction*> m_copies; // the source's items to theirs here
 };

@@ -9,6 +9,7 @@
 // too.
 #include <memory>
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "virtualinput.h"
@@ -462,7 +463,10 @@ private slots:
         QCOMPARE(program->exitCode(), 1);
         QStringList lines = log();
         lines.removeAll(QString());
-        QVERIFY2(!lines.isEmpty() && lines.last().startsWith(QLatin1String("snipperhold: the connection to the desktop's display was lost")),
+        // The program's own last line (in the instrumented build a
+        // sanitizer's report may follow it).
+        const QStringList own = lines.filter(QRegularExpression(QStringLiteral("^snipperhold: ")));
+        QVERIFY2(!own.isEmpty() && own.last().startsWith(QLatin1String("snipperhold: the connection to the desktop's display was lost")),
                  qPrintable(lines.mid(lines.size() - 5).join('\n')));
         QCOMPARE(lines.filter(QStringLiteral("snipperhold: ")).filter(QStringLiteral("display was lost")).size(), 1);
     }
