@@ -18,4 +18,10 @@ public:
     // Win32 window class), which tells what kind of program it is; empty
     // when the window has gone or has none.
     virtual QString windowClass(WindowHandle window) = 0;
+    // Whether the program of `window` has put its keyboard focus inside it
+    // (on the window or one of its controls). A window becomes the
+    // foreground first and focuses its control a moment later, when its
+    // program handles the activation; keys sent in between reach no control.
+    // Platforms that cannot tell answer true.
+    virtual bool focusInside(WindowHandle) { return true; }
 };

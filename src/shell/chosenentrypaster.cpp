@@ -1,5 +1,7 @@
 #include "chosenentrypaster.h"
 
+#include "focusarrival.h"
+
 #include "logging.h"
 #include "pastekeystrokes.h"
 #include "platform/keyinjector.h"
@@ -32,10 +34,14 @@ void ChosenEntryPaster::check()
 {
     if (!m_check.isActive())
         return;
-    if (m_foreground.current() != m_target) {
-        if (m_waiting.elapsed() > focusWaitMs)
-            giveUp("the window did not take the focus (gone, or kept from it)");
+    switch (focusArrival(m_foreground, m_target, m_waiting.elapsed(), focusWaitMs)) {
+    case FocusArrival::NotYet:
         return;
+    case FocusArrival::Missed:
+        giveUp("the window did not take the focus (gone, or kept from it)");
+        return;
+    case FocusArrival::Arrived:
+        break;
     }
     if (m_anyKeyDown()) {
         if (m_waiting.elapsed() > keysWaitMs)

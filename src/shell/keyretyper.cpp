@@ -1,5 +1,7 @@
 #include "keyretyper.h"
 
+#include "focusarrival.h"
+
 #include "logging.h"
 
 KeyRetyper::KeyRetyper(Foreground& foreground, KeyInjector& injector, QObject* parent)
@@ -39,14 +41,17 @@ void KeyRetyper::check()
         return;
     // Sent before the focus arrived, the keys would land in the window that
     // had it for the popup: the history pane.
-    if (m_foreground.current() != m_target) {
-        if (m_waiting.elapsed() > focusWaitMs) {
-            m_check.stop();
-            m_keys.clear();
-            // Test contract: "keys not retyped".
-            qCInfo(lcShell) << "keys not retyped: the window did not take the focus (gone, or kept from it)";
-        }
+    switch (focusArrival(m_foreground, m_target, m_waiting.elapsed(), focusWaitMs)) {
+    case FocusArrival::NotYet:
         return;
+    case FocusArrival::Missed:
+        m_check.stop();
+        m_keys.clear();
+        // Test contract: "keys not retyped".
+        qCInfo(lcShell) << "keys not retyped: the window did not take the focus (gone, or kept from it)";
+        return;
+    case FocusArrival::Arrived:
+        break;
     }
     m_check.stop();
     m_arrived = true;

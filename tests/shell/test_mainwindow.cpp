@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMenu>
 #include <QLineEdit>
@@ -681,6 +682,35 @@ private slots:
             QTest::qWait(ChosenEntryPaster::focusWaitMs + 200);
             QVERIFY(desktop->injector.pastes.empty());
         }
+    }
+
+    // The window handed the focus back is in front before its program has
+    // focused its control: the paste waits for the control, and a window
+    // that never focuses one gets the keys itself once the wait is over.
+    void pasteWaitsForTheWindowToFocusItsControl_data()
+    {
+        QTest::addColumn<bool>("controlFocusedLater");
+        QTest::newRow("control focused a moment later") << true;
+        QTest::newRow("no control ever focused") << false;
+    }
+    void pasteWaitsForTheWindowToFocusItsControl()
+    {
+        QFETCH(bool, controlFocusedLater);
+        triggerAction(form.get(), "pasteAfterChoosingAction");
+        copyFromOtherApplication("A");
+        desktop->windows.frontFollowsActivation = true;
+        noteForeground(0x777);
+        desktop->windows.focusNotInside.insert(0x777);
+        QElapsedTimer waited;
+        waited.start();
+        triggerAction(form.get(), "popupSlot0");
+        QTest::qWait(100);
+        QVERIFY(desktop->injector.pastes.empty());
+        if (controlFocusedLater)
+            desktop->windows.focusNotInside.clear();
+        QTRY_COMPARE(desktop->injector.pastes.size(), size_t(1));
+        if (!controlFocusedLater)
+            QVERIFY(waited.elapsed() >= ChosenEntryPaster::focusWaitMs);
     }
 
     // The choice is written at once, as a line of its own only while it is

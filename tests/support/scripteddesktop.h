@@ -35,7 +35,10 @@ public:
         // When set, an activated window comes to the front, as on a desktop.
         bool frontFollowsActivation = false;
         std::map<WindowHandle, QString> classes;
+        // Windows in front whose program has not focused a control yet.
+        std::set<WindowHandle> focusNotInside;
         WindowHandle current() override { return front; }
+        bool focusInside(WindowHandle window) override { return !focusNotInside.contains(window); }
         void activate(WindowHandle window) override
         {
             activated.push_back(window);

@@ -467,10 +467,8 @@ private slots:
         QVERIFY2(wine->waitForLine("snipperhold.err", "retyped", from) >= 0,
                  qPrintable(wine->lines("snipperhold.err", from).join('\n')));
         QVERIFY(xdotool({"keyup", "shift", "sleep", "0.08", "key", "a", "sleep", "0.08", "key", "t"}));
-        // The capital goes on, then the rest of the word. Under Wine the
-        // rest has also come in capitals once (Wine still holding Shift
-        // down after the retyped key): the capital is what is checked here.
-        QVERIFY2(wine->waitForLine("pastetarget.out", "^text .*C[aA][tT]$", targetFrom) >= 0,
+        // The capital goes on, then the rest of the word.
+        QVERIFY2(wine->waitForLine("pastetarget.out", "^text .*Cat$", targetFrom) >= 0,
                  qPrintable(wine->lines("pastetarget.out", targetFrom).join('\n') + "\n"
                             + wine->lines("snipperhold.err", from).join('\n')));
         QVERIFY(wine->waitForLine("snipperhold.err", "popup closed without a choice", from) >= 0);

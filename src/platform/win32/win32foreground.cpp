@@ -31,6 +31,18 @@ QString Win32Foreground::windowClass(WindowHandle handle)
     return QString::fromWCharArray(className);
 }
 
+bool Win32Foreground::focusInside(WindowHandle handle)
+{
+    const HWND window = reinterpret_cast<HWND>(handle);
+    const DWORD thread = window ? GetWindowThreadProcessId(window, nullptr) : 0;
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    // Unable to tell: the keys are not held back for it.
+    if (!thread || !GetGUIThreadInfo(thread, &info))
+        return true;
+    return info.hwndFocus && (info.hwndFocus == window || IsChild(window, info.hwndFocus));
+}
+
 void Win32Foreground::activate(WindowHandle handle)
 {
     const HWND window = reinterpret_cast<HWND>(handle);

@@ -13,4 +13,5 @@ public:
     WindowHandle current() override;
     void activate(WindowHandle window) override;
     QString windowClass(WindowHandle window) override;
+    bool focusInside(WindowHandle window) override;
 };
