@@ -82,11 +82,21 @@ int wmain(int argc, wchar_t** argv)
     std::printf("pid %lu\n", pid);
     std::fflush(stdout);
     bool ticked = false;
-    for (int waited = 0; waited < 120000; waited += 300) {
+    // The page Next was last clicked on: under load the installer may not
+    // have turned it yet at the next look, and a second click would then
+    // skip the page after it (the one with the box, say) unseen.
+    HWND clickedOn = nullptr;
+    int sinceClick = 0;
+    for (int waited = 0; waited < 120000; waited += 300, sinceClick += 300) {
         installer = findInstaller(argv[1]);
         if (!installer) {
             std::puts("done");
             return 0;
+        }
+        const HWND page = FindWindowExW(installer, nullptr, L"#32770", nullptr);
+        if (page && page == clickedOn && sinceClick < 10000) {
+            Sleep(300);
+            continue;
         }
         if (checkbox && !ticked) {
             Search box{checkbox, false};
@@ -101,8 +111,11 @@ int wmain(int argc, wchar_t** argv)
             }
         }
         const HWND next = GetDlgItem(installer, 1);
-        if (next && IsWindowEnabled(next) && IsWindowVisible(next))
+        if (next && IsWindowEnabled(next) && IsWindowVisible(next)) {
             PostMessageW(next, BM_CLICK, 0, 0);
+            clickedOn = page;
+            sinceClick = 0;
+        }
         Sleep(300);
     }
     std::puts("still open");
