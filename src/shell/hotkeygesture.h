@@ -2,8 +2,8 @@
 
 #include <QObject>
 
-#include "platform/gesturerecognizer.h"
-#include "platform/taprecognizer.h"
+#include "gesturerecognizer.h"
+#include "taprecognizer.h"
 
 class KeyWatcher;
 

@@ -81,19 +81,19 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    MainWindow form(*desktop);
-    QObject::connect(&instance, &SingleInstance::showRequested, &form,
-                     [&form] { guarded([&form] { form.bringToFront(); }); });
-    desktoprequests::connect(instance, *desktop, form);
+    MainWindow mainWindow(*desktop);
+    QObject::connect(&instance, &SingleInstance::showRequested, &mainWindow,
+                     [&mainWindow] { guarded([&mainWindow] { mainWindow.bringToFront(); }); });
+    desktoprequests::connect(instance, *desktop, mainWindow);
     // Log-out, kill and Ctrl+C end the program as its close box does: the
     // settings are written and the capture stops.
-    QObject::connect(TerminationRequests::create(&form), &TerminationRequests::requested, &form,
-                     [&form](const QString& what) {
+    QObject::connect(TerminationRequests::create(&mainWindow), &TerminationRequests::requested, &mainWindow,
+                     [&mainWindow](const QString& what) {
                          // Test contract: "received: closing".
                          qCDebug(lcShell) << what << "received: closing";
-                         guarded([&form] { form.endOnRequest(); });
+                         guarded([&mainWindow] { mainWindow.endOnRequest(); });
                      });
-    form.show();
+    mainWindow.show();
     std::atexit(reportLostDisplay);
     eventLoopRunning = true;
     const int status = app.exec();

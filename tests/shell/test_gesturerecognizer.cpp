@@ -2,7 +2,7 @@
 // a hand makes them.
 #include <QtTest>
 
-#include "platform/gesturerecognizer.h"
+#include "shell/gesturerecognizer.h"
 #include "support/keyscript.h"
 
 class GestureRecognizerTest : public QObject {

@@ -23,11 +23,11 @@ class LayerShellPopup;
 // are taken; the popup is a
 // layer-shell overlay where the compositor has one, since an X11 grab does
 // not take the keyboard from a Wayland window.
-class X11Desktop : public Desktop {
+class LinuxDesktop : public Desktop {
 public:
     // Null when the display cannot be opened or lacks XInput 2.2 or XTest.
-    static std::unique_ptr<X11Desktop> open(const QByteArray& displayName = {});
-    ~X11Desktop() override;
+    static std::unique_ptr<LinuxDesktop> open(const QByteArray& displayName = {});
+    ~LinuxDesktop() override;
 
     KeyWatcher& keyWatcher() override;
     Foreground& foreground() override;
@@ -38,7 +38,7 @@ public:
     PopupPresenter* popupPresenter() override;
 
 private:
-    X11Desktop() = default;
+    LinuxDesktop() = default;
 
     std::unique_ptr<XConnection> m_x;
     std::unique_ptr<X11KeyWatcher> m_keyWatcher;

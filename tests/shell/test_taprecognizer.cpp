@@ -3,7 +3,7 @@
 // compositor's commands may deliver them (out of order).
 #include <QtTest>
 
-#include "platform/taprecognizer.h"
+#include "shell/taprecognizer.h"
 
 class TapRecognizerTest : public QObject {
     Q_OBJECT

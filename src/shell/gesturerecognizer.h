@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "keywatcher.h"
+#include "platform/keywatcher.h"
 
 // The Ctrl-then-Shift gesture, judged from the key events and their times.
 //

@@ -1,4 +1,4 @@
-#include "x11desktop.h"
+#include "linuxdesktop.h"
 
 #include <cstdlib>
 
@@ -11,12 +11,12 @@
 #include "platform/wayland/modifiertriggersetup.h"
 #include "platform/wayland/swaymodifiertaps.h"
 #include "platform/wayland/waylandclipboard.h"
-#include "x11foreground.h"
-#include "x11keyinjector.h"
-#include "x11clipboardreader.h"
-#include "x11keywatcher.h"
-#include "x11taskbarhider.h"
-#include "xconnection.h"
+#include "platform/x11/x11foreground.h"
+#include "platform/x11/x11keyinjector.h"
+#include "platform/x11/x11clipboardreader.h"
+#include "platform/x11/x11keywatcher.h"
+#include "platform/x11/x11taskbarhider.h"
+#include "platform/x11/xconnection.h"
 
 // Xlib defines macros (None, Bool, Status...) that clash with Qt: it comes last.
 #include <X11/Xlib.h>
@@ -42,7 +42,7 @@ QString missingExtensions(XConnection& x)
 
 } // namespace
 
-std::unique_ptr<X11Desktop> X11Desktop::open(const QByteArray& displayName)
+std::unique_ptr<LinuxDesktop> LinuxDesktop::open(const QByteArray& displayName)
 {
     std::unique_ptr<XConnection> x = XConnection::open(displayName);
     if (!x || !missingExtensions(*x).isEmpty())
@@ -50,7 +50,7 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const QByteArray& displayName)
     std::unique_ptr<X11KeyWatcher> keyWatcher = X11KeyWatcher::create(displayName);
     if (!keyWatcher)
         return nullptr;
-    std::unique_ptr<X11Desktop> desktop(new X11Desktop);
+    std::unique_ptr<LinuxDesktop> desktop(new LinuxDesktop);
     desktop->m_keyWatcher = std::move(keyWatcher);
     desktop->m_foreground = std::make_unique<X11Foreground>(*x);
     desktop->m_keyInjector = std::make_unique<X11KeyInjector>(*x);
@@ -68,41 +68,41 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const QByteArray& displayName)
     return desktop;
 }
 
-X11Desktop::~X11Desktop() = default;
+LinuxDesktop::~LinuxDesktop() = default;
 
-BackgroundClipboard* X11Desktop::backgroundClipboard()
+BackgroundClipboard* LinuxDesktop::backgroundClipboard()
 {
     return m_clipboardReader.get();
 }
 
-ModifierTaps* X11Desktop::modifierTaps()
+ModifierTaps* LinuxDesktop::modifierTaps()
 {
     if (m_swayTaps)
         return m_swayTaps.get();
     return m_kwinTaps.get();
 }
 
-PopupPresenter* X11Desktop::popupPresenter()
+PopupPresenter* LinuxDesktop::popupPresenter()
 {
     return m_layerShellPopup.get();
 }
 
-KeyWatcher& X11Desktop::keyWatcher()
+KeyWatcher& LinuxDesktop::keyWatcher()
 {
     return *m_keyWatcher;
 }
 
-Foreground& X11Desktop::foreground()
+Foreground& LinuxDesktop::foreground()
 {
     return *m_foreground;
 }
 
-KeyInjector& X11Desktop::keyInjector()
+KeyInjector& LinuxDesktop::keyInjector()
 {
     return *m_keyInjector;
 }
 
-void X11Desktop::hideFromTaskbar(QWidget* window)
+void LinuxDesktop::hideFromTaskbar(QWidget* window)
 {
     if (window)
         m_taskbarHider->hide(window);
@@ -141,7 +141,7 @@ std::unique_ptr<Desktop> create()
     // The program's own connections notice a broken display too: they end
     // it as Qt's does, with status 1, without Xlib's report of the I/O error.
     XSetIOErrorHandler([](Display*) -> int { std::exit(1); });
-    if (std::unique_ptr<X11Desktop> desktop = X11Desktop::open())
+    if (std::unique_ptr<LinuxDesktop> desktop = LinuxDesktop::open())
         return desktop;
     // prepare() checked the display; should it have gone since, the program
     // still runs, without the hotkey and focus hand-back.

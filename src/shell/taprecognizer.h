@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "keywatcher.h"
+#include "platform/keywatcher.h"
 
 // The Ctrl-then-Shift gesture from the lone-modifier taps that a Wayland
 // compositor reports (sway's `bindsym --release`, KWin's modifier-only
