@@ -17,7 +17,7 @@
 #include "windowstacking.h"
 
 PopupOpener::PopupOpener(QMainWindow& window, Desktop& desktop, HistoryPopup& popup, ChosenEntryPaster& paster)
-    : QObject(&window), m_window(window), m_desktop(desktop), m_popup(popup), m_paster(paster),
+    : m_window(window), m_desktop(desktop), m_popup(popup), m_paster(paster),
       m_retyper(new KeyRetyper(desktop.foreground(), desktop.keyInjector(), this))
 {
     connect(&m_popup, &HistoryPopup::typedOn, m_retyper, &KeyRetyper::add);

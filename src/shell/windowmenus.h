@@ -13,7 +13,8 @@ class QMenu;
 // The main window's menus and their actions, with their captions, keys and
 // object names (the tests find actions by name): the history popup, the
 // menu bar's four menus and the history pane's context menu. All are
-// children of the window; the window connects them to what they do.
+// children of the window; the window and the program connect them to what
+// they do.
 class WindowMenus {
 public:
     explicit WindowMenus(QMainWindow& window);

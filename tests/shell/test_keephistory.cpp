@@ -16,6 +16,7 @@
 #include "history/slotitems.h"
 #include "shell/findbar.h"
 #include "shell/historykeeper.h"
+#include "app/program.h"
 #include "shell/mainwindow.h"
 #include "settings/settingsfile.h"
 #include "shell/slotactions.h"
@@ -45,43 +46,46 @@ class KeepHistoryTest : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<ScriptedDesktop> desktop;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<Program> program;
+    MainWindow* form = nullptr;
 
     void start()
     {
         desktop = std::make_unique<ScriptedDesktop>();
-        form = std::make_unique<MainWindow>(*desktop);
-        form->endApplication = [] {};
+        program = std::make_unique<Program>(*desktop);
+        form = &program->window();
+        program->endApplication = [] {};
         form->show();
     }
     // Closes the window as the program's end does; the kept file is written.
     void stop()
     {
         form->close();
-        form.reset();
+        form = nullptr;
+        program.reset();
         desktop.reset();
     }
     void copyFromOtherApplication(const QString& text)
     {
-        const int before = form->captureCount();
+        const int before = program->captureCount();
         QGuiApplication::clipboard()->setText(text);
-        QTRY_COMPARE(form->captureCount(), before + 1);
+        QTRY_COMPARE(program->captureCount(), before + 1);
     }
-    QString keptPath() { return form->keeper().path(); }
+    QString keptPath() { return program->keeper().path(); }
     SlotView slotView()
     {
         SlotView view;
         for (int k = 0; k < SlotItems::count; ++k) {
-            view.popup << form->slotItems().caption(SlotItems::Menu::Popup, k);
-            view.main << form->slotItems().caption(SlotItems::Menu::Main, k);
-            view.enabled << (form->slotItems().isEnabled(SlotItems::Menu::Popup, k)
-                             && form->slotItems().isEnabled(SlotItems::Menu::Main, k));
+            view.popup << program->slotItems().caption(SlotItems::Menu::Popup, k);
+            view.main << program->slotItems().caption(SlotItems::Menu::Main, k);
+            view.enabled << (program->slotItems().isEnabled(SlotItems::Menu::Popup, k)
+                             && program->slotItems().isEnabled(SlotItems::Menu::Main, k));
         }
         return view;
     }
     void runFirstTick()
     {
-        auto* timer = form->findChild<QTimer*>(QStringLiteral("startupTimer"));
+        auto* timer = program->findChild<QTimer*>(QStringLiteral("startupTimer"));
         timer->stop();
         emit timer->timeout({});
     }
@@ -117,20 +121,20 @@ private slots:
     {
         auto* special = form->findChild<QMenu*>(QStringLiteral("specialMenu"));
         const QList<QAction*> items = special->actions();
-        const qsizetype minimize = items.indexOf(actionNamed(form.get(), "minimizeOnStartAction"));
+        const qsizetype minimize = items.indexOf(actionNamed(form, "minimizeOnStartAction"));
         QCOMPARE(items.at(minimize + 1)->text(), "履歴を終了後も保持する");
         QVERIFY(items.at(minimize + 1)->isCheckable());
         QVERIFY(!items.at(minimize + 1)->isChecked());
 
-        triggerAction(form.get(), "keepHistoryAction");
-        QVERIFY(actionNamed(form.get(), "keepHistoryAction")->isChecked());
+        triggerAction(form, "keepHistoryAction");
+        QVERIFY(actionNamed(form, "keepHistoryAction")->isChecked());
         QCOMPARE(readFile(settingsfile::defaultPath()), "Minimize=true\r\nKeepHistory=true\r\n");
-        form->keeper().waitForWrites();
+        program->keeper().waitForWrites();
         QCOMPARE(readFile(keptPath()), textfile::encode("-^&-^\r\n"));
 
-        triggerAction(form.get(), "keepHistoryAction");
+        triggerAction(form, "keepHistoryAction");
         QCOMPARE(readFile(settingsfile::defaultPath()), "Minimize=true\r\n");
-        form->keeper().waitForWrites();
+        program->keeper().waitForWrites();
         QVERIFY(!QFile::exists(keptPath()));
 
         // Off, the close writes the file as it always was, and keeps nothing.
@@ -155,28 +159,28 @@ private slots:
     void aRestartRestoresThePaneAndTheSlots()
     {
         QFETCH(int, copies);
-        triggerAction(form.get(), "keepHistoryAction");
+        triggerAction(form, "keepHistoryAction");
         for (int k = 0; k < copies; ++k)
             copyFromOtherApplication(QStringLiteral("entry %1 with a label longer than twenty").arg(k));
         const QString text = form->pane().text();
         const SlotView before = slotView();
-        const int count = form->captureCount();
+        const int count = program->captureCount();
         stop();
 
         start();
         QCOMPARE(form->pane().text(), text);
         QCOMPARE(slotView(), before);
-        QCOMPARE(form->captureCount(), copies > 10 ? 11 : count);
-        QVERIFY(actionNamed(form.get(), "keepHistoryAction")->isChecked());
+        QCOMPARE(program->captureCount(), copies > 10 ? 11 : count);
+        QVERIFY(actionNamed(form, "keepHistoryAction")->isChecked());
         if (copies > 0) {
-            triggerAction(form.get(), "menuSlot0");
+            triggerAction(form, "menuSlot0");
             QCOMPARE(QGuiApplication::clipboard()->text(),
                      QStringLiteral("entry %1 with a label longer than twenty").arg(copies - 1));
         }
         copyFromOtherApplication("one more");
-        QCOMPARE(form->slotItems().caption(SlotItems::Menu::Popup, 0), "one more(&0)");
+        QCOMPARE(program->slotItems().caption(SlotItems::Menu::Popup, 0), "one more(&0)");
         if (copies > 0 && copies < 10)
-            QVERIFY(form->slotItems().isEnabled(SlotItems::Menu::Popup, copies));
+            QVERIFY(program->slotItems().isEnabled(SlotItems::Menu::Popup, copies));
     }
 
     // A kept file that does not begin with a delimiter (edited by hand, or
@@ -195,22 +199,22 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, newest);
-        triggerAction(form.get(), "keepHistoryAction");
+        triggerAction(form, "keepHistoryAction");
         const QString kept = keptPath();
         stop();
         QVERIFY(writeFile(kept, textfile::encode(file)));
 
         start();
         QVERIFY(form->pane().text().endsWith(file));
-        QCOMPARE(form->slotItems().isEnabled(SlotItems::Menu::Popup, 0), !newest.isEmpty());
+        QCOMPARE(program->slotItems().isEnabled(SlotItems::Menu::Popup, 0), !newest.isEmpty());
         if (!newest.isEmpty()) {
-            triggerAction(form.get(), "menuSlot0");
+            triggerAction(form, "menuSlot0");
             QCOMPARE(QGuiApplication::clipboard()->text(), newest);
         }
         copyFromOtherApplication("new one");
         copyFromOtherApplication("newer one");
         for (const auto& [slot, text] : {std::pair{"menuSlot0", "newer one"}, std::pair{"menuSlot1", "new one"}}) {
-            triggerAction(form.get(), slot);
+            triggerAction(form, slot);
             QCOMPARE(QGuiApplication::clipboard()->text(), text);
         }
     }
@@ -220,7 +224,7 @@ private slots:
     // program in a folder of their own, and each start finds both.
     void aStartFromAnotherFolderFindsTheSettingsAndTheHistory()
     {
-        triggerAction(form.get(), "keepHistoryAction");
+        triggerAction(form, "keepHistoryAction");
         copyFromOtherApplication("copied in folder A");
         copyFromOtherApplication("also in folder A");
         const QString text = form->pane().text();
@@ -229,7 +233,7 @@ private slots:
         QTemporaryDir otherFolder;
         QVERIFY(QDir::setCurrent(otherFolder.path()));
         start();
-        QVERIFY(actionNamed(form.get(), "keepHistoryAction")->isChecked());
+        QVERIFY(actionNamed(form, "keepHistoryAction")->isChecked());
         QCOMPARE(form->pane().text(), text);
         QVERIFY(QDir(otherFolder.path()).entryList(QDir::Files).isEmpty());
     }
@@ -257,14 +261,14 @@ private slots:
         QVERIFY(writeFile(kept, textfile::encode(file)));
         copyFromOtherApplication("new copy");
 
-        triggerAction(form.get(), "keepHistoryAction");
+        triggerAction(form, "keepHistoryAction");
         QCOMPARE(form->pane().text(), pane);
-        QCOMPARE(form->slotItems().caption(SlotItems::Menu::Popup, 0), "new copy(&0)");
-        form->keeper().waitForWrites();
+        QCOMPARE(program->slotItems().caption(SlotItems::Menu::Popup, 0), "new copy(&0)");
+        program->keeper().waitForWrites();
         QCOMPARE(readFile(kept), textfile::encode(pane));
         // The entries taken in are recalled as kept.
         if (file.startsWith("-^&-^\r\nkept")) {
-            triggerAction(form.get(), "menuSlot2");
+            triggerAction(form, "menuSlot2");
             QCOMPARE(QGuiApplication::clipboard()->text(), "kept older");
         }
     }
@@ -272,10 +276,10 @@ private slots:
     // Clear empties the kept file at once, to the start-up pane.
     void clearEmptiesTheKeptFile()
     {
-        triggerAction(form.get(), "keepHistoryAction");
+        triggerAction(form, "keepHistoryAction");
         copyFromOtherApplication("to be cleared");
-        triggerAction(form.get(), "clearAction");
-        form->keeper().waitForWrites();
+        triggerAction(form, "clearAction");
+        program->keeper().waitForWrites();
         QCOMPARE(readFile(keptPath()), textfile::encode("-^&-^\r\n"));
     }
 
@@ -291,24 +295,24 @@ private slots:
     void anUndoneClearIsKeptAtOnce()
     {
         QFETCH(QString, clear);
-        triggerAction(form.get(), "keepHistoryAction");
+        triggerAction(form, "keepHistoryAction");
         copyFromOtherApplication("kept one");
         copyFromOtherApplication("kept two");
         const QString history = form->pane().text();
-        triggerAction(form.get(), clear);
-        QCOMPARE(form->captureCount(), 0);
-        form->keeper().waitForWrites();
+        triggerAction(form, clear);
+        QCOMPARE(program->captureCount(), 0);
+        program->keeper().waitForWrites();
         QCOMPARE(readFile(keptPath()), textfile::encode("-^&-^\r\n"));
 
-        triggerAction(form.get(), "undoAction");
+        triggerAction(form, "undoAction");
         QCOMPARE(form->pane().text(), history);
-        form->keeper().waitForWrites();
+        program->keeper().waitForWrites();
         QCOMPARE(readFile(keptPath()), textfile::encode(history));
         // The slots offer the entries again.
         QCOMPARE(slotView().popup.mid(0, 2), (QStringList{"kept two(&0)", "kept one(&1)"}));
 
-        triggerAction(form.get(), "redoAction");
-        form->keeper().waitForWrites();
+        triggerAction(form, "redoAction");
+        program->keeper().waitForWrites();
         QCOMPARE(readFile(keptPath()), textfile::encode("-^&-^\r\n"));
     }
 
@@ -316,7 +320,7 @@ private slots:
     // program starts empty and leaves the file until the history changes.
     void anUnreadableKeptFileIsReportedOnceAndLeft()
     {
-        triggerAction(form.get(), "keepHistoryAction");
+        triggerAction(form, "keepHistoryAction");
         const QString kept = keptPath();
         stop();
         QVERIFY(QFile::remove(kept));
@@ -325,7 +329,7 @@ private slots:
         ErrorReports reports;
         start();
         QCOMPARE(form->pane().text(), "-^&-^\r\n");
-        QCOMPARE(form->captureCount(), 0);
+        QCOMPARE(program->captureCount(), 0);
         runFirstTick();
         QCOMPARE(reports.texts(), QStringList{standardErrorText("ファイル " + QDir::toNativeSeparators(kept) + " は開けません")});
         stop();
@@ -340,7 +344,7 @@ private slots:
     {
         auto* bar = form->findChild<FindBar*>(QStringLiteral("findBar"));
         QVERIFY(bar && !bar->isVisible());
-        QAction* find = actionNamed(form.get(), "findAction");
+        QAction* find = actionNamed(form, "findAction");
         QCOMPARE(find->text(), "検索(&F)");
         QCOMPARE(find->shortcut(), QKeySequence("Ctrl+F"));
         QVERIFY(form->findChild<QMenu*>(QStringLiteral("paneMenu"))->actions().contains(find));

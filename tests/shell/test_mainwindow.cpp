@@ -29,6 +29,7 @@
 #include "settings/settingsfile.h"
 #include "shell/chosenentrypaster.h"
 #include "shell/hotkeygesture.h"
+#include "app/program.h"
 #include "shell/mainwindow.h"
 #include "shell/slotactions.h"
 #include "tools/increment/incrementwindow.h"
@@ -47,16 +48,17 @@ class MainWindowTest : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<ScriptedDesktop> desktop;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<Program> program;
+    MainWindow* form = nullptr;
     int ended = 0;
 
     void copyFromOtherApplication(const QString& text)
     {
-        const int before = form->captureCount();
+        const int before = program->captureCount();
         QGuiApplication::clipboard()->setText(text);
-        QTRY_COMPARE(form->captureCount(), before + 1);
+        QTRY_COMPARE(program->captureCount(), before + 1);
     }
-    QAction* action(const char* name) { return actionNamed(form.get(), QLatin1String(name)); }
+    QAction* action(const char* name) { return actionNamed(form, QLatin1String(name)); }
     // How a message names a file: its full path, with the system's separators.
     static QString fullNativePath(const QString& path)
     {
@@ -64,10 +66,16 @@ private:
     }
     QMenu* menu(const char* name, std::source_location where = std::source_location::current())
     {
-        return child<QMenu>(form.get(), QLatin1String(name), where);
+        return child<QMenu>(form, QLatin1String(name), where);
     }
-    QTimer* timer(const char* name) { return form->findChild<QTimer*>(QLatin1String(name)); }
-    HotkeyGesture* gesture() { return form->findChild<HotkeyGesture*>(); }
+    // The program's timers and its parts' (the capture's).
+    QTimer* timer(const char* name)
+    {
+        if (auto* found = program->findChild<QTimer*>(QLatin1String(name)))
+            return found;
+        return program->capture().findChild<QTimer*>(QLatin1String(name));
+    }
+    HotkeyGesture* gesture() { return &program->gesture(); }
     // Shown or in the tray, as the window's own menu items tell it.
     bool windowShown()
     {
@@ -109,9 +117,11 @@ private:
     // is now.
     void restartWindow()
     {
-        form.reset();
-        form = std::make_unique<MainWindow>(*desktop);
-        form->endApplication = [this] { ++ended; };
+        form = nullptr;
+        program.reset();
+        program = std::make_unique<Program>(*desktop);
+        form = &program->window();
+        program->endApplication = [this] { ++ended; };
         form->show();
     }
     // Runs the start-up tick with `settings` in the settings folder (none:
@@ -160,7 +170,8 @@ private slots:
     }
     void cleanup()
     {
-        form.reset();
+        form = nullptr;
+        program.reset();
         desktop.reset();
         // Where the settings folder is not the working folder (Windows), it
         // is the test-mode folder of QStandardPaths.
@@ -228,8 +239,8 @@ private slots:
             copyFromOtherApplication(QStringLiteral("entry %1").arg(i, 2, 10, QLatin1Char('0')));
         const QString before = form->pane().text();
         if (work == "find") {
-            triggerAction(form.get(), "findAction");
-            QTest::keyClicks(child<QLineEdit>(form.get(), "findField"), "zz");
+            triggerAction(form, "findAction");
+            QTest::keyClicks(child<QLineEdit>(form, "findField"), "zz");
         } else if (work == "select") {
             pane->setFocus();
             QTextCursor cursor(pane->document()->findBlockByNumber(21));
@@ -237,7 +248,7 @@ private slots:
             pane->setTextCursor(cursor);
         } else if (work == "all") {
             pane->setFocus();
-            triggerAction(form.get(), "selectAllAction");
+            triggerAction(form, "selectAllAction");
         } else {
             pane->setFocus();
             pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(30)));
@@ -260,14 +271,14 @@ private slots:
         if (work == "scroll")
             QCOMPARE(pane->cursorForPosition(QPoint(0, 0)).block().text(), topLine);
         if (work == "find")
-            QCOMPARE(child<QLineEdit>(form.get(), "findField")->text(), "zz");
+            QCOMPARE(child<QLineEdit>(form, "findField")->text(), "zz");
         // The user's next key goes where it was going; the new entry and every
         // entry the user did not select stay whole.
         QTest::keyClicks(focus, "Q");
         const QString after = form->pane().text();
         QVERIFY2(after.startsWith("-^&-^\r\nnew copy\r\n"), qPrintable(after.left(60)));
         if (work == "find") {
-            QCOMPARE(child<QLineEdit>(form.get(), "findField")->text(), "zzQ");
+            QCOMPARE(child<QLineEdit>(form, "findField")->text(), "zzQ");
             QCOMPARE(after, "-^&-^\r\nnew copy\r\n" + before);
         } else if (work == "all") {
             QCOMPARE(after, "-^&-^\r\nnew copy\r\nQ");
@@ -298,7 +309,7 @@ private slots:
             QVERIFY(toTray && toTray->key() == QKeySequence("Ctrl+S"));
             emit toTray->activated();
         } else
-            triggerAction(form.get(), way);
+            triggerAction(form, way);
         QTRY_VERIFY(!form->isVisible());
         int openings = 0;
         connect(menu("historyPopup"), &QMenu::aboutToShow, this, [&] {
@@ -319,11 +330,11 @@ private slots:
         QVERIFY(action("popupSlot2")->isEnabled() && action("menuSlot2")->isEnabled() && !action("popupSlot3")->isEnabled());
 
         noteForeground(0x777);
-        triggerAction(form.get(), "popupSlot2"); // slot 3: A
+        triggerAction(form, "popupSlot2"); // slot 3: A
         QCOMPARE(QGuiApplication::clipboard()->text(), "A");
         QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x777));
         // The copy comes back as the newest entry.
-        QTRY_COMPARE(form->captureCount(), 4);
+        QTRY_COMPARE(program->captureCount(), 4);
         QCOMPARE(action("popupSlot0")->text(), "A(&0)");
         QCOMPARE(action("popupSlot1")->text(), "C(&1)");
         QCOMPARE(action("menuSlot3")->text(), "A(&3)");
@@ -335,10 +346,10 @@ private slots:
     void multiLineEntryIsRecalledWithPlatformBreaks()
     {
         copyFromOtherApplication("one\ntwo");
-        QCOMPARE(form->slotItems().caption(SlotItems::Menu::Popup, 0), "one\r\ntwo(&0)");
+        QCOMPARE(program->slotItems().caption(SlotItems::Menu::Popup, 0), "one\r\ntwo(&0)");
         QCOMPARE(action("popupSlot0")->text(), QString::fromUtf8("one\u21b5two(&0)"));
         QGuiApplication::clipboard()->setText("other");
-        triggerAction(form.get(), "popupSlot0");
+        triggerAction(form, "popupSlot0");
         QCOMPARE(QGuiApplication::clipboard()->text(), "one\ntwo");
     }
 
@@ -349,18 +360,18 @@ private slots:
         copyFromOtherApplication("A");
         copyFromOtherApplication("kept");
         form->pane().setText("-^&-^\r\nonly this one\r\n-^&-^\r\n");
-        const int count = form->captureCount();
+        const int count = program->captureCount();
         noteForeground(0x42);
         QCOMPARE(captions(menu("historyPopup"), 3), (QStringList{"only this one(&0)", "2", "3(&2)"}));
         QVERIFY(action("popupSlot0")->isEnabled());
         QVERIFY(!action("popupSlot1")->isEnabled());
         QCOMPARE(action("menuSlot0")->text(), "only this one(&0)");
-        triggerAction(form.get(), "popupSlot1");
+        triggerAction(form, "popupSlot1");
         QCOMPARE(QGuiApplication::clipboard()->text(), "kept");
-        triggerAction(form.get(), "popupSlot0");
+        triggerAction(form, "popupSlot0");
         QCOMPARE(QGuiApplication::clipboard()->text(), "only this one");
         QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x42));
-        QTRY_COMPARE(form->captureCount(), count + 1);
+        QTRY_COMPARE(program->captureCount(), count + 1);
         form->pane().setText("user removed everything");
         emit menu("selectMenu")->aboutToShow();
         QVERIFY(!action("menuSlot0")->isEnabled());
@@ -382,13 +393,13 @@ private slots:
         copyFromOtherApplication("A");
         copyFromOtherApplication("B");
         noteForeground(0x99);
-        triggerAction(form.get(), item);
+        triggerAction(form, item);
         QCOMPARE(form->pane().text(), "-^&-^\r\n");
         QCOMPARE(captions(menu("historyPopup")), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
         QCOMPARE(captions(menu("selectMenu")), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
         for (QAction* action : menu("historyPopup")->actions().mid(0, 10) + menu("selectMenu")->actions())
             QVERIFY(!action->isEnabled());
-        QCOMPARE(form->captureCount(), 0);
+        QCOMPARE(program->captureCount(), 0);
         QCOMPARE(desktop->windows.activated, focusBack ? std::vector<WindowHandle>{0x99} : std::vector<WindowHandle>{});
         copyFromOtherApplication("C");
         QVERIFY(action("popupSlot0")->isEnabled());
@@ -469,7 +480,7 @@ private slots:
             // The main window was made the foreground window first.
             QCOMPARE(desktop->windows.activated.front(), WindowHandle(0x5151));
             // "メニューを閉じる" hands the focus back to the window that was in front.
-            triggerAction(form.get(), "popupCloseMenu");
+            triggerAction(form, "popupCloseMenu");
             QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x1234));
         }
     }
@@ -525,12 +536,12 @@ private slots:
             QVERIFY(desktop->injector.retyped[0].shift);
             QCOMPARE(desktop->windows.front, WindowHandle(0x1234));
             QCOMPARE(form->pane().text(), history);
-            QCOMPARE(form->captureCount(), 2);
+            QCOMPARE(program->captureCount(), 2);
             QCOMPARE(ended, 0);
             QVERIFY(form->isVisible());
         } else {
             // クリア chosen.
-            QTRY_COMPARE(form->captureCount(), 0);
+            QTRY_COMPARE(program->captureCount(), 0);
             QVERIFY(desktop->injector.retyped.empty());
         }
         desktop->keys.type("S-3000");
@@ -570,7 +581,7 @@ private slots:
         desktop->windows.front = 0x222;
         closeWhenShown(menu("historyPopup"));
         if (fromTray)
-            emit form->findChild<TrayIcon*>()->rightPressed();
+            emit (&program->trayIcon())->rightPressed();
         else
             desktop->keys.type("C+5000 C-5080 S+5120 S-5200");
         QTRY_VERIFY(!desktop->windows.activated.empty() && desktop->windows.activated.back() == 0x222);
@@ -595,10 +606,10 @@ private slots:
             emit menu("historyPopup")->aboutToShow();
         } else {
             closeWhenShown(menu("historyPopup"));
-            emit form->findChild<TrayIcon*>()->rightPressed();
+            emit (&program->trayIcon())->rightPressed();
         }
         desktop->windows.front = 0x444; // the popup itself, or whatever came up meanwhile
-        triggerAction(form.get(), "popupSlot0");
+        triggerAction(form, "popupSlot0");
         QCOMPARE(QGuiApplication::clipboard()->text(), "A");
         QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x333));
     }
@@ -621,12 +632,12 @@ private slots:
     {
         QFETCH(QString, windowClass);
         QFETCH(int, keys);
-        triggerAction(form.get(), "pasteAfterChoosingAction");
+        triggerAction(form, "pasteAfterChoosingAction");
         copyFromOtherApplication("A");
         desktop->windows.frontFollowsActivation = true;
         desktop->windows.classes[0x777] = windowClass;
         noteForeground(0x777);
-        triggerAction(form.get(), "popupSlot0");
+        triggerAction(form, "popupSlot0");
         QCOMPARE(QGuiApplication::clipboard()->text(), "A");
         if (keys < 0) {
             QTest::qWait(100);
@@ -662,19 +673,19 @@ private slots:
         QFETCH(bool, windowTakesTheFocus);
         QFETCH(bool, pasted);
         if (settingOn)
-            triggerAction(form.get(), "pasteAfterChoosingAction");
+            triggerAction(form, "pasteAfterChoosingAction");
         copyFromOtherApplication("A");
         desktop->windows.frontFollowsActivation = windowTakesTheFocus;
         if (chosenFrom == "tray") {
             desktop->windows.front = noted;
             closeWhenShown(menu("historyPopup"));
-            emit form->findChild<TrayIcon*>()->rightPressed();
+            emit (&program->trayIcon())->rightPressed();
         } else {
             noteForeground(noted);
         }
         if (!windowTakesTheFocus)
             desktop->windows.front = 0x888;
-        triggerAction(form.get(), chosenFrom == "main menu" ? "menuSlot0" : "popupSlot0");
+        triggerAction(form, chosenFrom == "main menu" ? "menuSlot0" : "popupSlot0");
         QCOMPARE(QGuiApplication::clipboard()->text(), "A");
         if (pasted) {
             QTRY_COMPARE(desktop->injector.pastes.size(), size_t(1));
@@ -696,14 +707,14 @@ private slots:
     void pasteWaitsForTheWindowToFocusItsControl()
     {
         QFETCH(bool, controlFocusedLater);
-        triggerAction(form.get(), "pasteAfterChoosingAction");
+        triggerAction(form, "pasteAfterChoosingAction");
         copyFromOtherApplication("A");
         desktop->windows.frontFollowsActivation = true;
         noteForeground(0x777);
         desktop->windows.focusNotInside.insert(0x777);
         QElapsedTimer waited;
         waited.start();
-        triggerAction(form.get(), "popupSlot0");
+        triggerAction(form, "popupSlot0");
         QTest::qWait(100);
         QVERIFY(desktop->injector.pastes.empty());
         if (controlFocusedLater)
@@ -718,15 +729,15 @@ private slots:
     void pasteAfterChoosingIsKeptInTheSettingsFile()
     {
         QVERIFY(!action("pasteAfterChoosingAction")->isChecked());
-        triggerAction(form.get(), "pasteAfterChoosingAction");
+        triggerAction(form, "pasteAfterChoosingAction");
         QVERIFY(action("pasteAfterChoosingAction")->isChecked());
         QCOMPARE(readFile(settingsfile::defaultPath()), QByteArray("Minimize=true\r\nPasteAfterChoosing=true\r\n"));
 
-        MainWindow next(*desktop);
+        Program next(*desktop);
         next.endApplication = [] {};
-        QVERIFY(actionNamed(&next, QStringLiteral("pasteAfterChoosingAction"))->isChecked());
+        QVERIFY(actionNamed(&next.window(), QStringLiteral("pasteAfterChoosingAction"))->isChecked());
 
-        triggerAction(form.get(), "pasteAfterChoosingAction");
+        triggerAction(form, "pasteAfterChoosingAction");
         QCOMPARE(readFile(settingsfile::defaultPath()), QByteArray("Minimize=true\r\n"));
     }
 
@@ -735,12 +746,12 @@ private slots:
     // shortcut.
     void pasteWaitsForTheUsersKeysToBeUp()
     {
-        triggerAction(form.get(), "pasteAfterChoosingAction");
+        triggerAction(form, "pasteAfterChoosingAction");
         copyFromOtherApplication("A");
         desktop->windows.frontFollowsActivation = true;
         noteForeground(0x777);
         desktop->keys.type("x+9000");
-        triggerAction(form.get(), "popupSlot0");
+        triggerAction(form, "popupSlot0");
         QTest::qWait(100);
         QVERIFY(desktop->injector.pastes.empty());
         desktop->keys.type("x-9200");
@@ -750,7 +761,7 @@ private slots:
     void closeMenuItemInjectsEscAndHandsFocusBack()
     {
         noteForeground(0x31);
-        triggerAction(form.get(), "popupCloseMenu");
+        triggerAction(form, "popupCloseMenu");
         QCOMPARE(desktop->injector.escapes, 1);
         QCOMPARE(desktop->windows.activated.back(), WindowHandle(0x31));
     }
@@ -763,7 +774,7 @@ private slots:
         runFirstTick(nullptr);
         QVERIFY(!form->isVisible());
         noteForeground(0x222);
-        triggerAction(form.get(), "popupRestore");
+        triggerAction(form, "popupRestore");
         QVERIFY(form->isVisible());
         QTRY_VERIFY(!desktop->windows.activated.empty());
         QCOMPARE(desktop->windows.activated, std::vector<WindowHandle>{0x5151});
@@ -783,17 +794,17 @@ private slots:
         QFETCH(QString, item);
         runFirstTick(nullptr);
         QString active; // the active window's name, while the tool window is open
-        QTimer::singleShot(100, form.get(), [&] {
+        QTimer::singleShot(100, form, [&] {
             QDialog* tool = item == "popupIncrement" ? static_cast<QDialog*>(form->findChild<IncrementWindow*>())
                                                      : static_cast<QDialog*>(form->findChild<IndentWindow*>());
             QVERIFY(tool && tool->isVisible());
-            emit form->findChild<TrayIcon*>()->doubleClicked();
+            emit (&program->trayIcon())->doubleClicked();
             QVERIFY(form->isVisible());
             QTRY_VERIFY(QApplication::activeWindow() != nullptr);
             active = QApplication::activeWindow()->objectName();
             tool->reject();
         });
-        triggerAction(form.get(), item); // returns when the tool window closes
+        triggerAction(form, item); // returns when the tool window closes
         QCOMPARE(active, QLatin1String(item == "popupIncrement" ? "incrementWindow" : "indentWindow"));
     }
 
@@ -803,21 +814,21 @@ private slots:
         runFirstTick(&off);
         QVERIFY(windowShown());
         QVERIFY(action("popupMinimize")->isEnabled() && action("sendToTrayAction")->isEnabled() && !action("popupRestore")->isEnabled());
-        triggerAction(form.get(), "popupMinimize");
+        triggerAction(form, "popupMinimize");
         QVERIFY(!windowShown());
         QVERIFY(!form->isVisible());
         emit menu("sizeMenu")->aboutToShow();
         QVERIFY(!action("popupMinimize")->isEnabled() && !action("sendToTrayAction")->isEnabled() && action("popupRestore")->isEnabled());
-        triggerAction(form.get(), "popupRestore");
+        triggerAction(form, "popupRestore");
         QVERIFY(windowShown());
         QVERIFY(form->isVisible());
-        emit form->findChild<TrayIcon*>()->doubleClicked(); // restoring a shown window changes nothing else
+        emit (&program->trayIcon())->doubleClicked(); // restoring a shown window changes nothing else
         QVERIFY(form->isVisible());
         // The minimize box sends the window to the tray.
         form->setWindowState(Qt::WindowMinimized);
         QTRY_VERIFY(!form->isVisible());
         QVERIFY(!windowShown());
-        emit form->findChild<TrayIcon*>()->doubleClicked();
+        emit (&program->trayIcon())->doubleClicked();
         QVERIFY(form->isVisible());
         QVERIFY(windowShown());
     }
@@ -834,7 +845,7 @@ private slots:
         copyFromOtherApplication(QString::fromUtf8("二行\nの日本語"));
         const QString path = dir->filePath("history.txt");
         answerSaveDialog(path);
-        triggerAction(form.get(), "saveAsAction");
+        triggerAction(form, "saveAsAction");
         // The file's encoding is the platform's (userfiles::encodeText).
         QCOMPARE(readFile(path),
                  userfiles::encodeText(QString::fromUtf8("-^&-^\r\n二行\r\nの日本語\r\n-^&-^\r\nfirst\r\n-^&-^\r\n")));
@@ -845,7 +856,7 @@ private slots:
         ErrorReports boxes;
         const QString path = dir->filePath("no/such/folder/out.txt");
         answerSaveDialog(path);
-        triggerAction(form.get(), "saveAsAction");
+        triggerAction(form, "saveAsAction");
         QTRY_COMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown[0].text, QStringLiteral("ファイル %1 を作成できません.").arg(QDir::toNativeSeparators(path)));
         QVERIFY(!QFile::exists(path));
@@ -877,7 +888,7 @@ private slots:
             return answer;
         };
         answerSaveDialog(path);
-        triggerAction(form.get(), "saveAsAction");
+        triggerAction(form, "saveAsAction");
         QCOMPARE(asked, exists ? QStringList{path} : QStringList{});
         QCOMPARE(readFile(path), replaced ? userfiles::encodeText("-^&-^\r\nhistory\r\n-^&-^\r\n")
                                           : QByteArray("my important notes"));
@@ -891,14 +902,14 @@ private slots:
         answerSaveDialog(path);
         QString text;
         bool noIsDefault = false;
-        QTimer::singleShot(0, form.get(), [&] {
+        QTimer::singleShot(0, form, [&] {
             auto* box = form->findChild<QMessageBox*>(QStringLiteral("overwriteQuestion"));
             QVERIFY(box);
             text = box->text();
             noIsDefault = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::No);
             QTest::keyClick(box, Qt::Key_Return);
         });
-        triggerAction(form.get(), "saveAsAction");
+        triggerAction(form, "saveAsAction");
         QCOMPARE(text, QDir::toNativeSeparators(path) + " は既に存在します。\n上書きしますか?");
         QVERIFY(noIsDefault);
         QCOMPARE(readFile(path), QByteArray("my important notes"));
@@ -938,7 +949,7 @@ private slots:
             paneWidget->selectAll();
             QTest::keyClick(paneWidget, Qt::Key_Delete);
         } else {
-            triggerAction(form.get(), "clearAction");
+            triggerAction(form, "clearAction");
         }
         const QString after = form->pane().text();
         QVERIFY(after != before);
@@ -947,18 +958,18 @@ private slots:
         if (byKeys)
             QTest::keyClick(paneWidget, Qt::Key_Z, Qt::ControlModifier);
         else
-            triggerAction(form.get(), "undoAction");
+            triggerAction(form, "undoAction");
         QCOMPARE(form->pane().text(), before);
         QVERIFY(action("redoAction")->isEnabled());
-        triggerAction(form.get(), "menuSlot1");
+        triggerAction(form, "menuSlot1");
         QCOMPARE(QGuiApplication::clipboard()->text(), "older");
-        triggerAction(form.get(), "menuSlot0");
+        triggerAction(form, "menuSlot0");
         QCOMPARE(QGuiApplication::clipboard()->text(), "newest");
 
         if (byKeys)
             QTest::keyClick(paneWidget, Qt::Key_Y, Qt::ControlModifier);
         else
-            triggerAction(form.get(), "redoAction");
+            triggerAction(form, "redoAction");
         QCOMPARE(form->pane().text(), after);
         if (edit == "クリア")
             QVERIFY(!action("menuSlot0")->isEnabled());
@@ -977,7 +988,7 @@ private slots:
         const QString captured = form->pane().text();
         QTest::keyClick(paneWidget, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(form->pane().text(), captured);
-        QCOMPARE(form->captureCount(), 2);
+        QCOMPARE(program->captureCount(), 2);
     }
 
     void everyExitWritesTheSettings_data()
@@ -990,12 +1001,12 @@ private slots:
     void everyExitWritesTheSettings()
     {
         QFETCH(QString, how);
-        triggerAction(form.get(), "minimizeOnStartAction"); // off, in memory only
+        triggerAction(form, "minimizeOnStartAction"); // off, in memory only
         QVERIFY(!QFile::exists(settingsfile::defaultPath()));
         if (how == "Exit1")
-            triggerAction(form.get(), "popupExit");
+            triggerAction(form, "popupExit");
         else if (how == "Close1")
-            triggerAction(form.get(), "closeAction");
+            triggerAction(form, "closeAction");
         else
             form->close();
         QCOMPARE(readFile(settingsfile::defaultPath()), QByteArray("Minimize=false\r\n"));
@@ -1006,7 +1017,7 @@ private slots:
     {
         QVERIFY(QDir().mkdir(settingsfile::defaultPath()));
         ErrorReports boxes;
-        triggerAction(form.get(), "popupExit");
+        triggerAction(form, "popupExit");
         // The settings file's full path, in the working folder on Linux.
         QCOMPARE(boxes.texts(), QStringList{"ファイル " + fullNativePath(settingsfile::defaultPath()) + " を作成できません."});
         QCOMPARE(ended, 1);
@@ -1018,7 +1029,7 @@ private slots:
     {
         QVERIFY(QDir().mkdir(settingsfile::defaultPath()));
         ErrorReports boxes;
-        form->endOnRequest();
+        program->endOnRequest();
         QCOMPARE(boxes.texts(), QStringList{});
         QCOMPARE(ended, 1);
         QVERIFY(!form->isVisible());
@@ -1038,17 +1049,17 @@ private slots:
                         .arg(open(form->findChild<IncrementWindow*>()))
                         .arg(open(form->findChild<IndentWindow*>()));
         };
-        QTimer::singleShot(100, form.get(), [&] {
+        QTimer::singleShot(100, form, [&] {
             state("increment open");
-            QTimer::singleShot(100, form.get(), [&] {
+            QTimer::singleShot(100, form, [&] {
                 state("indent on top");
                 form->findChild<IndentWindow*>()->reject();
             });
-            triggerAction(form.get(), "popupIndent"); // returns when the indent window closes
+            triggerAction(form, "popupIndent"); // returns when the indent window closes
             state("indent closed");
             form->findChild<IncrementWindow*>()->reject();
         });
-        triggerAction(form.get(), "popupIncrement");
+        triggerAction(form, "popupIncrement");
         state("both closed");
         QCOMPARE(seen, (QStringList{"increment open: inc 0, indent 1, sub_f 1, s_f 0",
                                     "indent on top: inc 0, indent 0, sub_f 1, s_f 1",
@@ -1061,12 +1072,12 @@ private slots:
 
     void quitWhileToolWindowIsOpenEndsCleanly()
     {
-        QTimer::singleShot(100, form.get(), [this] {
+        QTimer::singleShot(100, form, [this] {
             auto* indent = form->findChild<IndentWindow*>();
             QVERIFY(indent && indent->isVisible());
-            triggerAction(form.get(), "popupExit");
+            triggerAction(form, "popupExit");
         });
-        triggerAction(form.get(), "showIndentAction");
+        triggerAction(form, "showIndentAction");
         QCOMPARE(ended, 1);
         QVERIFY(form->findChildren<IndentWindow*>().isEmpty());
         QVERIFY(action("popupIndent")->isEnabled());
@@ -1093,9 +1104,9 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, shown);
         QFETCH(QString, accelerator);
-        form->slotItems().setCaption(SlotItems::Menu::Popup, 3, caption);
-        form->slotItems().setCaption(SlotItems::Menu::Main, 3, caption);
-        QCOMPARE(form->slotItems().caption(SlotItems::Menu::Popup, 3), caption);
+        program->slotItems().setCaption(SlotItems::Menu::Popup, 3, caption);
+        program->slotItems().setCaption(SlotItems::Menu::Main, 3, caption);
+        QCOMPARE(program->slotItems().caption(SlotItems::Menu::Popup, 3), caption);
         for (QAction* item : {action("popupSlot3"), action("menuSlot3")}) {
             QCOMPARE(item->text(), shown);
             const QKeySequence mnemonic = QKeySequence::mnemonic(item->text());
@@ -1126,7 +1137,7 @@ private slots:
             copyFromOtherApplication(QStringLiteral("e%1").arg(i));
         emit menu("historyPopup")->aboutToShow();
         QString triggered;
-        connect(menu("historyPopup"), &QMenu::triggered, form.get(), [&](QAction* item) { triggered = item->text(); });
+        connect(menu("historyPopup"), &QMenu::triggered, form, [&](QAction* item) { triggered = item->text(); });
         menu("historyPopup")->popup(QPoint(10, 10));
         QVERIFY(QTest::qWaitForWindowExposed(menu("historyPopup")));
         QTest::keyClick(menu("historyPopup"), key);
@@ -1141,7 +1152,7 @@ private slots:
     void captureShowsTheNewestEntry()
     {
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form));
         for (int i = 1; i <= 40; ++i)
             copyFromOtherApplication(QStringLiteral("entry %1\nsecond line\nthird line").arg(i));
         QCoreApplication::processEvents();
@@ -1155,9 +1166,9 @@ private slots:
 
     void minimizeOnStartTogglesInMemory()
     {
-        triggerAction(form.get(), "minimizeOnStartAction");
+        triggerAction(form, "minimizeOnStartAction");
         QVERIFY(!action("minimizeOnStartAction")->isChecked());
-        triggerAction(form.get(), "minimizeOnStartAction");
+        triggerAction(form, "minimizeOnStartAction");
         QVERIFY(action("minimizeOnStartAction")->isChecked());
         // Only in memory until the program closes.
         QVERIFY(!QFile::exists(settingsfile::defaultPath()));
@@ -1173,7 +1184,7 @@ private slots:
         bool shown = false;
         bool systemDialog = false;
         QString folder;
-        QTimer::singleShot(0, form.get(), [&] {
+        QTimer::singleShot(0, form, [&] {
             auto* dialog = form->findChild<QFileDialog*>(QStringLiteral("saveDialog"));
             if (!dialog)
                 return;
@@ -1182,7 +1193,7 @@ private slots:
             folder = dialog->directory().absolutePath();
             dialog->reject();
         });
-        triggerAction(form.get(), "saveAsAction");
+        triggerAction(form, "saveAsAction");
         QVERIFY(shown);
         QCOMPARE(systemDialog, userfiles::systemSaveDialog());
         const QString expected = userfiles::saveDialogFolder();

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "platform/userfiles.h"
-#include "shell/singleinstance.h"
+#include "app/singleinstance.h"
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT

@@ -17,6 +17,7 @@
 
 #include "controls/plaintextpane.h"
 #include "support/windowactions.h"
+#include "app/program.h"
 #include "shell/mainwindow.h"
 #include "support/scripteddesktop.h"
 #include "trustrun.h"
@@ -31,7 +32,8 @@ private:
     XvfbSession& x;
     QTemporaryDir dir;
     std::unique_ptr<ScriptedDesktop> desktop;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<Program> program;
+    MainWindow* form = nullptr;
 
     QString topEntry() const
     {
@@ -59,12 +61,12 @@ private:
         QStringList entries;
         const QString text = form->pane().text();
         QVERIFY2(trust::splitHistory(text, &entries), qPrintable(text.left(400)));
-        QCOMPARE(qsizetype(form->captureCount()), entries.size());
+        QCOMPARE(qsizetype(program->captureCount()), entries.size());
         QVERIFY(entries.size() >= 10);
         QList<QAction*> popup, main;
         for (int k = 0; k < 10; ++k) {
-            popup << actionNamed(form.get(), QStringLiteral("popupSlot%1").arg(k));
-            main << actionNamed(form.get(), QStringLiteral("menuSlot%1").arg(k));
+            popup << actionNamed(form, QStringLiteral("popupSlot%1").arg(k));
+            main << actionNamed(form, QStringLiteral("menuSlot%1").arg(k));
         }
         for (int k = 0; k < 10; ++k) {
             const QString& entry = entries[k];
@@ -81,13 +83,15 @@ private slots:
     {
         QVERIFY(QDir::setCurrent(dir.path()));
         desktop = std::make_unique<ScriptedDesktop>();
-        form = std::make_unique<MainWindow>(*desktop);
-        form->endApplication = [] {};
+        program = std::make_unique<Program>(*desktop);
+        form = &program->window();
+        program->endApplication = [] {};
         form->show();
     }
     void cleanupTestCase()
     {
-        form.reset();
+        form = nullptr;
+        program.reset();
         desktop.reset();
         QDir::setCurrent(QDir::tempPath());
     }

@@ -11,10 +11,10 @@
 #include "platform/trayicon.h"
 #include "commandline.h"
 #include "desktoprequests.h"
-#include "qttranslation.h"
+#include "shell/qttranslation.h"
 #include "singleinstance.h"
-#include "logging.h"
-#include "mainwindow.h"
+#include "shell/logging.h"
+#include "program.h"
 
 namespace {
 // A tray host may start after the program at log-in.
@@ -81,17 +81,18 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    MainWindow mainWindow(*desktop);
+    Program program(*desktop);
+    MainWindow& mainWindow = program.window();
     QObject::connect(&instance, &SingleInstance::showRequested, &mainWindow,
                      [&mainWindow] { guarded([&mainWindow] { mainWindow.bringToFront(); }); });
-    desktoprequests::connect(instance, *desktop, mainWindow);
+    desktoprequests::connect(instance, *desktop, program);
     // Log-out, kill and Ctrl+C end the program as its close box does: the
     // settings are written and the capture stops.
-    QObject::connect(TerminationRequests::create(&mainWindow), &TerminationRequests::requested, &mainWindow,
-                     [&mainWindow](const QString& what) {
+    QObject::connect(TerminationRequests::create(&program), &TerminationRequests::requested, &program,
+                     [&program](const QString& what) {
                          // Test contract: "received: closing".
                          qCDebug(lcShell) << what << "received: closing";
-                         guarded([&mainWindow] { mainWindow.endOnRequest(); });
+                         guarded([&program] { program.endOnRequest(); });
                      });
     mainWindow.show();
     std::atexit(reportLostDisplay);

@@ -5,8 +5,9 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "hotkeygesture.h"
-#include "popupopener.h"
+#include "shell/hotkeygesture.h"
+#include "shell/popupopener.h"
+#include "program.h"
 #include "platform/desktop.h"
 #include "platform/desktopsession.h"
 #include "platform/modifiertaps.h"
@@ -47,11 +48,9 @@ int run(const commandline::Outcome& command, int argc, char* argv[])
     return 0;
 }
 
-void connect(SingleInstance& instance, Desktop& desktop, QWidget& mainWindow)
+void connect(SingleInstance& instance, Desktop& desktop, Program& program)
 {
-    auto* gesture = mainWindow.findChild<HotkeyGesture*>(QStringLiteral("hotkeyGesture"));
-    if (!gesture)
-        return;
+    HotkeyGesture* gesture = &program.gesture();
     auto tap = [gesture](bool shift, qint64 releasedAtMs) {
         gesture->tap(shift ? KeyEvent::Key::Shift : KeyEvent::Key::Control, releasedAtMs);
     };
@@ -61,8 +60,7 @@ void connect(SingleInstance& instance, Desktop& desktop, QWidget& mainWindow)
         QObject::connect(taps, &ModifierTaps::tapped, gesture, tap);
     // Where the popup is an overlay, the key watcher misses the releases of
     // the keys held while it was open.
-    if (auto* opener = mainWindow.findChild<PopupOpener*>())
-        QObject::connect(opener, &PopupOpener::keyboardReturned, gesture, &HotkeyGesture::forgetHeldKeys);
+    QObject::connect(&program.popupOpener(), &PopupOpener::keyboardReturned, gesture, &HotkeyGesture::forgetHeldKeys);
 }
 
 } // namespace desktoprequests

@@ -3,7 +3,7 @@
 #include "commandline.h"
 
 class Desktop;
-class QWidget;
+class Program;
 class SingleInstance;
 
 // The desktop's own shortcuts and their set-up: where the program cannot
@@ -19,8 +19,8 @@ bool isRequest(const commandline::Outcome& command);
 // set-up; returns the exit status.
 int run(const commandline::Outcome& command, int argc, char* argv[]);
 // In the running instance: the requests, and the taps the desktop reports
-// itself, go to the main window's gesture, which forgets the keys held
+// itself, go to the program's gesture, which forgets the keys held
 // whenever an overlay popup gives the keyboard back.
-void connect(SingleInstance& instance, Desktop& desktop, QWidget& mainWindow);
+void connect(SingleInstance& instance, Desktop& desktop, Program& program);
 
 } // namespace desktoprequests
