@@ -63,8 +63,9 @@ Program::Program(Desktop& desktop)
           [](QString text) { return PlainTextPane::fromDocumentText(std::move(text)); }),
       m_commands(m_window.pane(), m_capture, m_slots, m_keeper, m_settings),
       m_gesture(desktop.keyWatcher(), nullptr),
-      m_paster(desktop.foreground(), desktop.keyInjector(), [&desktop] { return desktop.keyWatcher().anyKeyDown(); },
-               nullptr),
+      m_paster(
+          desktop.foreground(), desktop.keyInjector(), [&desktop] { return desktop.keyWatcher().anyKeyDown(); },
+          [&desktop] { return desktop.clipboardHeldOpen(); }, nullptr),
       m_popupOpener(m_window, desktop, *m_window.menus().popup.menu, m_paster),
       m_clipboardNotifier(desktop.backgroundClipboard())
 {

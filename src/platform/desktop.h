@@ -36,6 +36,11 @@ public:
     // Shows the popup menus where QMenu::exec cannot take the keyboard
     // (Wayland); null where QMenu::exec does.
     virtual PopupPresenter* popupPresenter() { return nullptr; }
+    // Whether some program has the clipboard open now. Windows lets one
+    // program at a time open it, and a paste that finds it open (a
+    // clipboard tool reading what was just put there, this one's own
+    // capture among them) pastes nothing.
+    virtual bool clipboardHeldOpen() { return false; }
 };
 
 namespace desktop {

@@ -7,8 +7,10 @@
 #include "platform/keyinjector.h"
 
 ChosenEntryPaster::ChosenEntryPaster(Foreground& foreground, KeyInjector& injector,
-                                     std::function<bool()> anyKeyDown, QObject* parent)
-    : QObject(parent), m_foreground(foreground), m_injector(injector), m_anyKeyDown(std::move(anyKeyDown))
+                                     std::function<bool()> anyKeyDown, std::function<bool()> clipboardHeldOpen,
+                                     QObject* parent)
+    : QObject(parent), m_foreground(foreground), m_injector(injector), m_anyKeyDown(std::move(anyKeyDown)),
+      m_clipboardHeldOpen(std::move(clipboardHeldOpen))
 {
     setObjectName(QStringLiteral("chosenEntryPaster"));
     m_check.setInterval(checkEveryMs);
@@ -48,6 +50,10 @@ void ChosenEntryPaster::check()
             giveUp("keys were still held down");
         return;
     }
+    // Held open for longer than that, the keys go anyway: the user sees
+    // whether they pasted.
+    if (m_clipboardHeldOpen() && m_waiting.elapsed() <= keysWaitMs)
+        return;
     m_check.stop();
     const QString windowClass = m_foreground.windowClass(m_target);
     const std::optional<KeyInjector::Paste> keys = pastekeystrokes::forWindowClass(windowClass);

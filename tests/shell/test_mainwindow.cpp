@@ -695,32 +695,41 @@ private slots:
         }
     }
 
-    // The window handed the focus back is in front before its program has
-    // focused its control: the paste waits for the control, and a window
-    // that never focuses one gets the keys itself once the wait is over.
-    void pasteWaitsForTheWindowToFocusItsControl_data()
+    // The paste waits for what would make it find nothing: the window
+    // handed the focus back in front before its program has focused its
+    // control, or another program holding the clipboard open. A window that
+    // never focuses a control gets the keys itself once the wait is over.
+    void pasteWaitsUntilItCanLand_data()
     {
-        QTest::addColumn<bool>("controlFocusedLater");
-        QTest::newRow("control focused a moment later") << true;
-        QTest::newRow("no control ever focused") << false;
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<bool>("goesAway");
+        QTest::newRow("control focused a moment later") << "focus" << true;
+        QTest::newRow("clipboard held open a moment") << "clipboard" << true;
+        QTest::newRow("no control ever focused") << "focus" << false;
     }
-    void pasteWaitsForTheWindowToFocusItsControl()
+    void pasteWaitsUntilItCanLand()
     {
-        QFETCH(bool, controlFocusedLater);
+        QFETCH(QString, obstacle);
+        QFETCH(bool, goesAway);
         triggerAction(form, "pasteAfterChoosingAction");
         copyFromOtherApplication("A");
         desktop->windows.frontFollowsActivation = true;
         noteForeground(0x777);
-        desktop->windows.focusNotInside.insert(0x777);
+        if (obstacle == "focus")
+            desktop->windows.focusNotInside.insert(0x777);
+        else
+            desktop->clipboardOpen = true;
         QElapsedTimer waited;
         waited.start();
         triggerAction(form, "popupSlot0");
         QTest::qWait(100);
         QVERIFY(desktop->injector.pastes.empty());
-        if (controlFocusedLater)
+        if (goesAway) {
             desktop->windows.focusNotInside.clear();
+            desktop->clipboardOpen = false;
+        }
         QTRY_COMPARE(desktop->injector.pastes.size(), size_t(1));
-        if (!controlFocusedLater)
+        if (!goesAway)
             QVERIFY(waited.elapsed() >= ChosenEntryPaster::focusWaitMs);
     }
 

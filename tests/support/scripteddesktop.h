@@ -70,4 +70,7 @@ public:
     KeyInjector& keyInjector() override { return injector; }
     WindowHandle handleOf(QWidget*) override { return 0x5151; }
     void hideFromTaskbar(QWidget*) override { ++hiddenFromTaskbar; }
+    // Another program has the clipboard open.
+    bool clipboardOpen = false;
+    bool clipboardHeldOpen() override { return clipboardOpen; }
 };

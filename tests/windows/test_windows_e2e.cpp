@@ -553,7 +553,8 @@ private slots:
         QVERIFY2(wine->waitForLine("pasting.err", "paste sent", from) >= 0,
                  qPrintable(wine->lines("pasting.err", from).join('\n')));
         QVERIFY2(wine->waitForLine("pastetarget.out", "^text .*pasted by snipperhold$", targetFrom) >= 0,
-                 qPrintable(wine->lines("pastetarget.out", targetFrom).join('\n')));
+                 qPrintable(wine->lines("pastetarget.out", targetFrom).join('\n') + "\n"
+                            + wine->lines("pasting.err", from).join('\n')));
         exitFromPopup(pasting, "pasting.err");
     }
 
@@ -602,6 +603,35 @@ private slots:
         QVERIFY(typeAndUndo("qw"));
         QVERIFY2(wine->waitForLine(run.log(), "undone", from) >= 0, qPrintable(wine->lines(run.log(), from).join('\n')));
         usersWindowGotNoKeys(run, usersFrom);
+        endRun(run);
+    }
+
+    // Ctrl+S in the main window, a click into the user's window, then the
+    // gesture, three times over: the popup opens each time, and its digit
+    // chooses the entry instead of reaching the user's window. (Ctrl+S's
+    // Ctrl, let go while the window went to the tray, may be reported to
+    // nobody.)
+    void theGestureWorksAfterCtrlSSentTheWindowToTheTray()
+    {
+        const BesideUsersWindow run(*wine, "ctrl-s", "Minimize=true\r\n", settingsFile());
+        QVERIFY(run.program);
+        const int captured = wine->lineCount(run.log());
+        QVERIFY(x.setClipboard("after ctrl s"));
+        QVERIFY(wine->waitForLine(run.log(), "captured 12 characters", captured) >= 0);
+        for (int trial = 1; trial <= 3; ++trial) {
+            doubleClickTheTrayIcon(run.log());
+            QTRY_VERIFY(keyboardIn("Snipperhold"));
+            const int from = wine->lineCount(run.log());
+            QVERIFY(xdotool({"keydown", "ctrl", "sleep", "0.1", "key", "s", "sleep", "0.1", "keyup", "ctrl"}));
+            QVERIFY(wine->waitForLine(run.log(), "sent to the tray", from) >= 0);
+            clickIntoUsersWindow(run);
+            const int usersFrom = wine->lineCount(run.usersWindowOutput());
+            chooseFromThePopup(run.log(), "0");
+            QVERIFY2(wine->waitForLine(run.log(), "recall of entry 0", from) >= 0,
+                     qPrintable(QStringLiteral("trial %1\n").arg(trial) + wine->lines(run.log(), from).join('\n')));
+            QTRY_VERIFY(run.usersWindowActive());
+            usersWindowGotNoKeys(run, usersFrom);
+        }
         endRun(run);
     }
 

@@ -78,3 +78,8 @@ bool setUpModifierTriggers(const QString&, QString* report)
 }
 
 } // namespace desktop
+
+bool Win32Desktop::clipboardHeldOpen()
+{
+    return GetOpenClipboardWindow() != nullptr;
+}

@@ -22,6 +22,7 @@ public:
     KeyInjector& keyInjector() override;
     void hideFromTaskbar(QWidget* window) override;
     BackgroundClipboard* backgroundClipboard() override;
+    bool clipboardHeldOpen() override;
 
 private:
     Win32Desktop() = default;
