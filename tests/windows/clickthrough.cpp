@@ -82,22 +82,21 @@ int wmain(int argc, wchar_t** argv)
     std::printf("pid %lu\n", pid);
     std::fflush(stdout);
     bool ticked = false;
-    // The page Next was last clicked on: under load the installer may not
-    // have turned it yet at the next look, and a second click would then
-    // skip the page after it (the one with the box, say) unseen.
-    HWND clickedOn = nullptr;
-    int sinceClick = 0;
-    for (int waited = 0; waited < 120000; waited += 300, sinceClick += 300) {
+    // The window may vanish for a moment between pages (seen under Wine
+    // before the finish page): it is gone when it stays away for 2 s.
+    int goneFor = 0;
+    for (int waited = 0; waited < 120000; waited += 300) {
         installer = findInstaller(argv[1]);
         if (!installer) {
-            std::puts("done");
-            return 0;
-        }
-        const HWND page = FindWindowExW(installer, nullptr, L"#32770", nullptr);
-        if (page && page == clickedOn && sinceClick < 10000) {
+            goneFor += 300;
+            if (goneFor >= 2000) {
+                std::puts("done");
+                return 0;
+            }
             Sleep(300);
             continue;
         }
+        goneFor = 0;
         if (checkbox && !ticked) {
             Search box{checkbox, false};
             EnumChildWindows(installer, visitChild, reinterpret_cast<LPARAM>(&box));
@@ -111,11 +110,8 @@ int wmain(int argc, wchar_t** argv)
             }
         }
         const HWND next = GetDlgItem(installer, 1);
-        if (next && IsWindowEnabled(next) && IsWindowVisible(next)) {
+        if (next && IsWindowEnabled(next) && IsWindowVisible(next))
             PostMessageW(next, BM_CLICK, 0, 0);
-            clickedOn = page;
-            sinceClick = 0;
-        }
         Sleep(300);
     }
     std::puts("still open");
