@@ -1,11 +1,14 @@
-// Integer text conversion against a reference reading of its rule, plus the
-// round trips between texts and numbers.
+// Integer text conversion against a reference reading of its rule (the
+// digits read by the standard library's from_chars, not by code like the
+// one checked), plus the round trips between texts and numbers.
 //
 // Input: the first byte chooses how the rest becomes a text (Latin-1, UTF-8 or
 // the shared byte mapping); the first four bytes also give a number for the
 // round trips.
 
+#include <charconv>
 #include <cstring>
+#include <string>
 #include <optional>
 
 #include <QStringView>
@@ -15,64 +18,42 @@
 
 namespace {
 
-bool isAsciiDigit(QChar c)
+// The digits as the standard library reads them in `base` (10 or 16): ASCII
+// digits of that base and nothing else; nullopt when there are none, when
+// something else is among them, or when they exceed 64 bits.
+std::optional<quint64> standardReading(QStringView digits, int base)
 {
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
-int asciiHexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-// Digits without their leading zeros (at least one digit kept).
-QStringView significant(QStringView digits)
-{
-    while (digits.size() > 1 && digits.front() == QLatin1Char('0'))
-        digits = digits.mid(1);
-    return digits;
+    if (digits.isEmpty())
+        return std::nullopt;
+    std::string ascii;
+    for (QChar c : digits) {
+        if (c.unicode() > 0x7f)
+            return std::nullopt;
+        ascii += char(c.unicode());
+    }
+    quint64 value = 0;
+    const char* end = ascii.data() + ascii.size();
+    const auto [stop, error] = std::from_chars(ascii.data(), end, value, base);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
 }
 
 std::optional<qint32> referenceDecimal(QStringView digits, bool negative)
 {
-    if (digits.isEmpty())
+    const std::optional<quint64> magnitude = standardReading(digits, 10);
+    if (!magnitude || *magnitude > (negative ? 2147483648ULL : 2147483647ULL))
         return std::nullopt;
-    for (QChar c : digits)
-        if (!isAsciiDigit(c))
-            return std::nullopt;
-    digits = significant(digits);
-    if (digits.size() > 10)
-        return std::nullopt;
-    qint64 magnitude = 0;
-    for (QChar c : digits)
-        magnitude = magnitude * 10 + (c.unicode() - u'0');
-    const qint64 value = negative ? -magnitude : magnitude;
-    if (value < -2147483648LL || value > 2147483647LL)
-        return std::nullopt;
-    return qint32(value);
+    return negative ? qint32(-qint64(*magnitude)) : qint32(*magnitude);
 }
 
+// Up to 32 bits, taken as a two's complement number.
 std::optional<qint32> referenceHex(QStringView digits)
 {
-    if (digits.isEmpty())
+    const std::optional<quint64> bits = standardReading(digits, 16);
+    if (!bits || *bits > 0xFFFFFFFFULL)
         return std::nullopt;
-    for (QChar c : digits)
-        if (asciiHexValue(c) < 0)
-            return std::nullopt;
-    digits = significant(digits);
-    if (digits.size() > 8)
-        return std::nullopt;
-    quint32 bits = 0;
-    for (QChar c : digits)
-        bits = bits * 16 + quint32(asciiHexValue(c));
-    return qint32(bits); // two's complement, defined in C++20
+    return qint32(quint32(*bits));
 }
 
 std::optional<qint32> reference(const QString& text)
@@ -90,6 +71,11 @@ std::optional<qint32> reference(const QString& text)
         || rest.startsWith(QLatin1Char('X')))
         return referenceHex(rest.mid(1));
     return referenceDecimal(rest, false);
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
 
 // "-"? then "0" or a digit 1-9 followed by digits; "-0" is not plain.
