@@ -38,6 +38,21 @@ constexpr USHORT keyboardUsage = 0x06;
 constexpr USHORT buttonPressFlags = RI_MOUSE_LEFT_BUTTON_DOWN | RI_MOUSE_RIGHT_BUTTON_DOWN | RI_MOUSE_MIDDLE_BUTTON_DOWN
                                     | RI_MOUSE_BUTTON_4_DOWN | RI_MOUSE_BUTTON_5_DOWN | RI_MOUSE_WHEEL | RI_MOUSE_HWHEEL;
 
+// The keyboard and the mouse (a click or a wheel step makes a Ctrl held
+// meanwhile part of a shortcut): registered for `window` with
+// RIDEV_INPUTSINK, removed with RIDEV_REMOVE and no window.
+bool registerKeyboardAndMouse(DWORD flags, HWND window)
+{
+    RAWINPUTDEVICE devices[2] = {};
+    devices[0].usUsagePage = genericDesktop;
+    devices[0].usUsage = keyboardUsage;
+    devices[0].dwFlags = flags;
+    devices[0].hwndTarget = window;
+    devices[1] = devices[0];
+    devices[1].usUsage = mouseUsage;
+    return RegisterRawInputDevices(devices, 2, sizeof devices[0]);
+}
+
 } // namespace
 
 std::unique_ptr<Win32KeyWatcher> Win32KeyWatcher::create()
@@ -55,16 +70,7 @@ std::unique_ptr<Win32KeyWatcher> Win32KeyWatcher::create()
     if (!window)
         return nullptr;
 
-    // The mouse too: a click or a wheel step makes a Ctrl held meanwhile
-    // part of a shortcut.
-    RAWINPUTDEVICE devices[2] = {};
-    devices[0].usUsagePage = genericDesktop;
-    devices[0].usUsage = keyboardUsage;
-    devices[0].dwFlags = RIDEV_INPUTSINK;
-    devices[0].hwndTarget = window;
-    devices[1] = devices[0];
-    devices[1].usUsage = mouseUsage;
-    if (!RegisterRawInputDevices(devices, 2, sizeof devices[0])) {
+    if (!registerKeyboardAndMouse(RIDEV_INPUTSINK, window)) {
         DestroyWindow(window);
         return nullptr;
     }
@@ -75,14 +81,7 @@ std::unique_ptr<Win32KeyWatcher> Win32KeyWatcher::create()
 
 Win32KeyWatcher::~Win32KeyWatcher()
 {
-    RAWINPUTDEVICE devices[2] = {};
-    devices[0].usUsagePage = genericDesktop;
-    devices[0].usUsage = keyboardUsage;
-    devices[0].dwFlags = RIDEV_REMOVE;
-    devices[0].hwndTarget = nullptr;
-    devices[1] = devices[0];
-    devices[1].usUsage = mouseUsage;
-    RegisterRawInputDevices(devices, 2, sizeof devices[0]);
+    registerKeyboardAndMouse(RIDEV_REMOVE, nullptr);
     SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
     DestroyWindow(m_window);
 }
