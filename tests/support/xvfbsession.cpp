@@ -1,5 +1,7 @@
 #include "xvfbsession.h"
 
+#include "support/processrun.h"
+
 #include <csignal>
 
 #include <QDeadlineTimer>
@@ -203,19 +205,7 @@ bool XvfbSession::run(const QString& program, const QStringList& args, QByteArra
         return false;
     QProcess process;
     process.setProcessEnvironment(environment());
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(program, args);
-    if (!process.waitForStarted(5000))
-        return false;
-    process.closeWriteChannel();
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(3000);
-        return false;
-    }
-    if (out)
-        *out = process.readAllStandardOutput();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return processrun::toTheEnd(process, program, args, out, {}, timeoutMs);
 }
 
 bool XvfbSession::setClipboard(const QByteArray& text)

@@ -1,5 +1,7 @@
 #include "swaysession.h"
 
+#include "support/processrun.h"
+
 #include <functional>
 
 #include <QDir>
@@ -272,21 +274,7 @@ bool SwaySession::run(const QString& program, const QStringList& args, QByteArra
 {
     QProcess process;
     runAsSessionUser(process);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(reachable(program), args);
-    if (!process.waitForStarted(timeoutMs))
-        return false;
-    if (!input.isNull())
-        process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(3000);
-        return false;
-    }
-    if (out)
-        *out = process.readAllStandardOutput();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return processrun::toTheEnd(process, reachable(program), args, out, input, timeoutMs);
 }
 
 bool SwaySession::swaymsg(const QStringList& args, QByteArray* out)
