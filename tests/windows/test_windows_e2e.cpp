@@ -145,13 +145,29 @@ private:
     // is gone (the uninstaller goes on from a copy of itself).
     bool uninstall(const QStringList& options = {})
     {
-        if (!wine->wine(QStringList{"C:\\Program Files\\Snipperhold\\Uninstall.exe", "/S"} + options, 60000))
+        if (!wine->wine(QStringList{"C:\\Program Files\\Snipperhold\\Uninstall.exe", "/S"} + options, 60000)) {
+            qWarning("Uninstall.exe /S failed; Snipperhold running: %s", runningSnipperhold().constData());
             return false;
+        }
         QElapsedTimer waited;
         waited.start();
         while (QDir(installDir()).exists() && waited.elapsed() < 60000)
             QTest::qWait(200);
-        return !QDir(installDir()).exists();
+        if (QDir(installDir()).exists()) {
+            QStringList left;
+            for (QDirIterator it(installDir(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+                left << it.next();
+            qWarning("the installation folder stayed, with: %s", qPrintable(left.join(", ")));
+            return false;
+        }
+        return true;
+    }
+    // What parentprocess.exe says of a running snipperhold.exe.
+    QByteArray runningSnipperhold()
+    {
+        QByteArray said;
+        wine->wine({buildFile("parentprocess.exe"), "snipperhold.exe"}, 30000, &said);
+        return said.trimmed();
     }
 
     bool registryKeyExists(const QString& key) { return wine->wine({"reg", "query", key}); }
