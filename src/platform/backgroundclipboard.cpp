@@ -1,5 +1,7 @@
 #include "backgroundclipboard.h"
 
+#include <QMetaObject>
+
 #include "controls/qtclipboard.h"
 
 void BackgroundClipboard::writeText(const QString& text)
@@ -11,4 +13,12 @@ void BackgroundClipboard::deliver(ClipboardContent content)
 {
     m_latest = std::move(content);
     emit changed();
+}
+
+void BackgroundClipboard::post(ClipboardContent content)
+{
+    // Queued to this object's thread; should the object go first, Qt drops
+    // the call with it.
+    QMetaObject::invokeMethod(
+        this, [this, content = std::move(content)]() mutable { deliver(std::move(content)); }, Qt::QueuedConnection);
 }

@@ -20,9 +20,12 @@ signals:
     void changed();
 
 protected:
-    // On the GUI thread: the content of a change, in the order of the changes.
-    void deliver(ClipboardContent content);
+    // From the reading thread: the content of a change, handed to the GUI
+    // thread in the order of the changes.
+    void post(ClipboardContent content);
 
 private:
+    void deliver(ClipboardContent content);
+
     ClipboardContent m_latest;
 };

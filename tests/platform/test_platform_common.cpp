@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "platform/clipboardnotifier.h"
+#include "platform/clipboardreadplan.h"
 #include "platform/desktop.h"
 #include "controls/errorreport.h"
 #include "platform/desktopsession.h"
@@ -112,6 +113,8 @@ private slots:
     void secretMarker_data();
     void secretMarker();
     void secretDataIsReadWithoutText();
+    void readingPlanAsksAndConcludes_data();
+    void readingPlanAsksAndConcludes();
 
     void prepareChecksTheDisplay_data();
     void prepareChecksTheDisplay();
@@ -323,6 +326,73 @@ void TestPlatformCommon::secretMarker()
         data.setData(hintFormat, hintValue);
     SecretProbe probe;
     QCOMPARE(probe.isSecret(data, data.formats()), secret);
+}
+
+// The plan that the X11 and Wayland readers follow: for the types an owner
+// offers and its answers, the questions asked in order and what the change
+// reads as. A type missing from `answers` is answered with nothing.
+void TestPlatformCommon::readingPlanAsksAndConcludes_data()
+{
+    using Answers = QMap<QByteArray, QByteArray>;
+    QTest::addColumn<QList<QByteArray>>("offered");
+    QTest::addColumn<Answers>("answers");
+    QTest::addColumn<QList<QByteArray>>("asked");
+    QTest::addColumn<QString>("read");
+    const QByteArray hint = secretmarkers::passwordManagerHint;
+    const QByteArray utf8Mime = "text/plain;charset=utf-8";
+    QTest::newRow("nothing offered") << QList<QByteArray>{} << Answers{} << QList<QByteArray>{} << "<empty>";
+    QTest::newRow("no text type") << QList<QByteArray>{"image/png"} << Answers{} << QList<QByteArray>{} << "<no text>";
+    QTest::newRow("UTF-8 before the others")
+        << QList<QByteArray>{"text/plain", "STRING", "UTF8_STRING", utf8Mime} << Answers{{utf8Mime, "日本語"}}
+        << QList<QByteArray>{utf8Mime} << "日本語";
+    QTest::newRow("X11's UTF-8 alone") << QList<QByteArray>{"TARGETS", "UTF8_STRING"}
+                                       << Answers{{"UTF8_STRING", "a\tb&c"}} << QList<QByteArray>{"UTF8_STRING"}
+                                       << "a\tb&c";
+    QTest::newRow("STRING is Latin-1") << QList<QByteArray>{"STRING", "text/plain"} << Answers{{"STRING", "caf\xe9"}}
+                                       << QList<QByteArray>{"STRING"} << "café";
+    QTest::newRow("plain text is UTF-8") << QList<QByteArray>{"text/plain"} << Answers{{"text/plain", "caf\xc3\xa9"}}
+                                         << QList<QByteArray>{"text/plain"} << "café";
+    QTest::newRow("a refused text reads as empty text")
+        << QList<QByteArray>{"UTF8_STRING"} << Answers{} << QList<QByteArray>{"UTF8_STRING"} << "";
+    QTest::newRow("secret, text never asked") << QList<QByteArray>{hint, "UTF8_STRING"} << Answers{{hint, "secret"}}
+                                              << QList<QByteArray>{hint} << "<secret>";
+    QTest::newRow("secret with a NUL after it")
+        << QList<QByteArray>{"UTF8_STRING", hint} << Answers{{hint, QByteArray("secret\0", 7)}}
+        << QList<QByteArray>{hint} << "<secret>";
+    QTest::newRow("the hint says otherwise") << QList<QByteArray>{hint, "UTF8_STRING"}
+                                             << Answers{{hint, "other"}, {"UTF8_STRING", "shown"}}
+                                             << QList<QByteArray>{hint, "UTF8_STRING"} << "shown";
+    QTest::newRow("the hint refused") << QList<QByteArray>{hint, "UTF8_STRING"} << Answers{{"UTF8_STRING", "shown"}}
+                                      << QList<QByteArray>{hint, "UTF8_STRING"} << "shown";
+    QTest::newRow("a hint that only begins with secret")
+        << QList<QByteArray>{hint, "UTF8_STRING"} << Answers{{hint, "secrets"}, {"UTF8_STRING", "kept"}}
+        << QList<QByteArray>{hint, "UTF8_STRING"} << "kept";
+}
+
+void TestPlatformCommon::readingPlanAsksAndConcludes()
+{
+    using Answers = QMap<QByteArray, QByteArray>;
+    QFETCH(QList<QByteArray>, offered);
+    QFETCH(Answers, answers);
+    QFETCH(QList<QByteArray>, asked);
+    QFETCH(QString, read);
+    ClipboardReadPlan plan(offered);
+    QList<QByteArray> questions;
+    ClipboardReadPlan::Step step = plan.start();
+    while (!step.result) {
+        QVERIFY2(questions.size() < 10, "the plan keeps asking");
+        QVERIFY2(offered.contains(step.ask), step.ask.constData());
+        questions << step.ask;
+        step = plan.answered(answers.value(step.ask));
+    }
+    QCOMPARE(questions, asked);
+    const ClipboardContent& content = *step.result;
+    const QString got = !content.present ? QStringLiteral("<empty>")
+                        : content.secret ? QStringLiteral("<secret>")
+                        : !content.hasText ? QStringLiteral("<no text>")
+                                           : content.text;
+    QCOMPARE(got, read);
+    QVERIFY(!content.secret || content.text.isEmpty());
 }
 
 void TestPlatformCommon::secretDataIsReadWithoutText()

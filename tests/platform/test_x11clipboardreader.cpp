@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include "platform/clipboardreadplan.h"
 #include "platform/x11/x11clipboardreader.h"
 #include "helperprocess.h"
 #include "xvfbsession.h"
@@ -95,7 +96,7 @@ private slots:
         QVERIFY(x->setClipboard("after the hung owner"));
         QTRY_COMPARE_WITH_TIMEOUT(texts(), QStringList{"after the hung owner"}, 2000);
         // Past the hung owner's time-out, nothing more comes of it.
-        QTest::qWait(X11ClipboardReader::answerTimeoutMs + 500);
+        QTest::qWait(clipboardAnswerTimeoutMs + 500);
         QCOMPARE(texts(), QStringList{"after the hung owner"});
     }
 
@@ -103,7 +104,7 @@ private slots:
     {
         Owner hung(*x, {"silent"});
         QVERIFY(hung.waitFor("owner"));
-        QTRY_COMPARE_WITH_TIMEOUT(texts(), QStringList{"<empty>"}, X11ClipboardReader::answerTimeoutMs + 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(texts(), QStringList{"<empty>"}, clipboardAnswerTimeoutMs + 2000);
         // The reader is free again for the next copy.
         QVERIFY(x->setClipboard("next"));
         QTRY_COMPARE_WITH_TIMEOUT(texts(), (QStringList{"<empty>", "next"}), 2000);
@@ -127,7 +128,7 @@ private slots:
         Owner owner(*x, {"incr-dies", "1000000"});
         QVERIFY(owner.waitFor("owner"));
         QVERIFY(owner.ended(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(!delivered.empty(), X11ClipboardReader::answerTimeoutMs + 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!delivered.empty(), clipboardAnswerTimeoutMs + 2000);
         for (const ClipboardContent& content : delivered)
             QVERIFY2(!content.hasText, qPrintable(QString::number(content.text.size())));
         const size_t before = delivered.size();

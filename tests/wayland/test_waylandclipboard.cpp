@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "virtualinput.h"
+#include "platform/clipboardreadplan.h"
 #include "platform/wayland/waylandclipboard.h"
 #include "swaysession.h"
 
@@ -182,7 +183,7 @@ private slots:
         copyInWayland(QStringLiteral("after the silent one"));
         // Well before the silent source's read would time out.
         QTRY_VERIFY_WITH_TIMEOUT(texts().contains(QStringLiteral("after the silent one")),
-                                 WaylandClipboard::answerTimeoutMs / 2);
+                                 clipboardAnswerTimeoutMs / 2);
         QCOMPARE(texts().last(), QStringLiteral("after the silent one"));
     }
 

@@ -10,7 +10,6 @@
 
 #include <QHash>
 #include <QLoggingCategory>
-#include <QMetaObject>
 
 #include <csignal>
 #include <fcntl.h>
@@ -22,6 +21,7 @@
 
 #include "controls/linebreaks.h"
 #include "datacontrol.h"
+#include "platform/clipboardreadplan.h"
 
 Q_LOGGING_CATEGORY(lcWaylandClipboard, "snipperhold.clipboard.wayland", QtInfoMsg)
 
@@ -33,14 +33,8 @@ using Clock = std::chrono::steady_clock;
 // served a single paste.
 constexpr std::chrono::milliseconds pasteOnceWindow{500};
 
-// KDE's convention, followed by the password managers on Linux: the value
-// "secret" under this type marks the copy as one not to keep.
-const QByteArray passwordHint = QByteArrayLiteral("x-kde-passwordManagerHint");
+constexpr std::chrono::milliseconds answerTimeout{clipboardAnswerTimeoutMs};
 
-// The text types, in the order they are asked for: UTF-8 first, then
-// Latin-1 STRING, then the plain MIME type, which programs on this system
-// write in UTF-8.
-const QByteArray textTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING", "STRING", "text/plain"};
 // What the program's own copies offer, all in UTF-8.
 const QList<QByteArray> ownTypes = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "TEXT"};
 
@@ -72,11 +66,9 @@ public:
     void requestWrite(QByteArray utf8);
 
 private:
-    enum class Stage { SecretHint, Text };
     struct Read {
         DataControl::Offer offer = nullptr;
-        Stage stage = Stage::Text;
-        QByteArray type;
+        std::optional<ClipboardReadPlan> plan;
         int fd = -1;
         QByteArray data;
         Clock::time_point deadline;
@@ -91,10 +83,10 @@ private:
     explicit Session(WaylandClipboard* clipboard) : m_clipboard(clipboard) {}
     void watch();
     void selection(DataControl::Offer offer);
-    void ask(Stage stage, const QByteArray& type);
-    void askForText();
+    void follow(const ClipboardReadPlan::Step& step);
+    void ask(const QByteArray& type);
     void readAvailable();
-    void stageDone();
+    void textRead(const ClipboardContent& content);
     void finish(ClipboardContent content, const char* what);
     void abandonRead();
     void takeRequests();
@@ -292,7 +284,7 @@ void WaylandClipboard::Session::run()
             if (fds[next].revents)
                 readAvailable();
             else if (msUntil(m_read->deadline) == 0) {
-                qCInfo(lcWaylandClipboard) << "the clipboard's source sent nothing for" << answerTimeoutMs
+                qCInfo(lcWaylandClipboard) << "the clipboard's source sent nothing for" << clipboardAnswerTimeoutMs
                                            << "ms: read as empty";
                 finish({}, "given up");
             }
@@ -348,7 +340,7 @@ void WaylandClipboard::Session::serve(DataControl::Source source, const QByteArr
         return;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    m_writes.push_back({fd, m_sourceText, 0, Clock::now() + std::chrono::milliseconds(answerTimeoutMs)});
+    m_writes.push_back({fd, m_sourceText, 0, Clock::now() + answerTimeout});
 }
 
 bool WaylandClipboard::Session::writeSome(Write& write)
@@ -357,7 +349,7 @@ bool WaylandClipboard::Session::writeSome(Write& write)
     if (written < 0)
         return errno != EAGAIN && errno != EINTR; // the reader went away
     write.done += written;
-    write.deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
+    write.deadline = Clock::now() + answerTimeout;
     return write.done >= write.data.size();
 }
 
@@ -393,23 +385,25 @@ void WaylandClipboard::Session::selection(DataControl::Offer offer)
     qCDebug(lcWaylandClipboard) << "a new selection offering" << types;
     m_read.emplace();
     m_read->offer = offer;
-    if (types.isEmpty()) {
-        finish({}, "no types");
-        return;
-    }
-    if (types.contains(passwordHint))
-        ask(Stage::SecretHint, passwordHint);
-    else
-        askForText();
+    m_read->plan.emplace(types);
+    follow(m_read->plan->start());
 }
 
-void WaylandClipboard::Session::ask(Stage stage, const QByteArray& type)
+void WaylandClipboard::Session::follow(const ClipboardReadPlan::Step& step)
+{
+    if (!step.result)
+        ask(step.ask);
+    else if (step.result->hasText)
+        textRead(*step.result);
+    else
+        finish(*step.result, ClipboardReadPlan::describe(*step.result));
+}
+
+void WaylandClipboard::Session::ask(const QByteArray& type)
 {
     closeFd(m_read->fd);
-    m_read->stage = stage;
-    m_read->type = type;
     m_read->data.clear();
-    m_read->deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
+    m_read->deadline = Clock::now() + answerTimeout;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
         finish({}, "no pipe");
@@ -420,20 +414,6 @@ void WaylandClipboard::Session::ask(Stage stage, const QByteArray& type)
     m_read->fd = ends[0];
 }
 
-void WaylandClipboard::Session::askForText()
-{
-    const QList<QByteArray> types = m_offers.value(m_read->offer);
-    for (const QByteArray& type : textTypes) {
-        if (types.contains(type)) {
-            ask(Stage::Text, type);
-            return;
-        }
-    }
-    ClipboardContent content;
-    content.present = true;
-    finish(content, "no text");
-}
-
 void WaylandClipboard::Session::readAvailable()
 {
     char buffer[65536];
@@ -441,47 +421,29 @@ void WaylandClipboard::Session::readAvailable()
         const ssize_t got = ::read(m_read->fd, buffer, sizeof buffer);
         if (got > 0) {
             m_read->data.append(buffer, got);
-            m_read->deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
+            m_read->deadline = Clock::now() + answerTimeout;
             continue;
         }
         if (got < 0 && (errno == EAGAIN || errno == EINTR))
             return;
-        stageDone(); // end of the data (or an error: what came is what there is)
+        // The end of the data (or an error: what came is what there is).
+        follow(m_read->plan->answered(m_read->data));
         return;
     }
 }
 
-void WaylandClipboard::Session::stageDone()
+void WaylandClipboard::Session::textRead(const ClipboardContent& content)
 {
-    switch (m_read->stage) {
-    case Stage::SecretHint:
-        if (m_read->data == "secret") {
-            ClipboardContent content;
-            content.present = true;
-            content.secret = true;
-            finish(content, "secret");
-            return;
-        }
-        askForText();
-        return;
-    case Stage::Text: {
-        ClipboardContent content;
-        content.present = true;
-        content.hasText = true;
-        content.text = m_read->type == "STRING" ? QString::fromLatin1(m_read->data) : QString::fromUtf8(m_read->data);
-        const QByteArray utf8 = content.text.toUtf8();
-        // The program's own offer of a source's text that has gone: that
-        // text was recorded already.
-        const bool kept = std::exchange(m_keepingLastText, false) && utf8 == m_sourceText;
-        m_lastText = LastText{utf8, Clock::now()};
-        if (kept) {
-            abandonRead();
-            return;
-        }
-        finish(content, "text");
+    const QByteArray utf8 = content.text.toUtf8();
+    // The program's own offer of a source's text that has gone: that text
+    // was recorded already.
+    const bool kept = std::exchange(m_keepingLastText, false) && utf8 == m_sourceText;
+    m_lastText = LastText{utf8, Clock::now()};
+    if (kept) {
+        abandonRead();
         return;
     }
-    }
+    finish(content, "text");
 }
 
 void WaylandClipboard::Session::abandonRead()
@@ -499,11 +461,7 @@ void WaylandClipboard::Session::finish(ClipboardContent content, const char* wha
     abandonRead();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_changedAt).count();
     qCDebug(lcWaylandClipboard) << "read:" << what << "after" << ms << "ms";
-    // Posted to the clipboard's thread; should it go first, Qt drops the call with it.
-    WaylandClipboard* clipboard = m_clipboard;
-    QMetaObject::invokeMethod(
-        clipboard, [clipboard, content = std::move(content)]() mutable { clipboard->deliver(std::move(content)); },
-        Qt::QueuedConnection);
+    m_clipboard->post(std::move(content));
 }
 
 std::unique_ptr<WaylandClipboard> WaylandClipboard::create(const QByteArray& socket)

@@ -11,16 +11,14 @@
 // protocol on a Wayland connection and a thread of its own: it sees every
 // copy whichever window has the focus, X11 windows included (the compositor
 // passes their copies on), and what it sets is seen by Wayland and X11
-// applications alike. For each new selection it reads the list of MIME types,
-// the password managers' secret marker when the list offers it, and one text
-// type. A newer selection ends the read in progress at once; a source that
-// sends nothing for `answerTimeoutMs` is given up and its change reads as an
-// empty clipboard, as on X11.
+// applications alike. For each new selection it reads what the reading plan
+// (clipboardreadplan.h) asks of the MIME types on offer. A newer selection
+// ends the read in progress at once; a source that sends nothing for
+// `clipboardAnswerTimeoutMs` is given up and its change reads as an empty
+// clipboard, as on X11.
 class WaylandClipboard : public BackgroundClipboard {
     Q_OBJECT
 public:
-    static constexpr int answerTimeoutMs = 5000;
-
     // Null when no Wayland display can be reached (`socket`, or
     // WAYLAND_DISPLAY when empty) or its compositor offers no data control.
     static std::unique_ptr<WaylandClipboard> create(const QByteArray& socket = {});

@@ -1,9 +1,9 @@
 #include "win32clipboardreader.h"
 
 #include <QLoggingCategory>
-#include <QMetaObject>
 
 #include "controls/linebreaks.h"
+#include "platform/clipboardreadplan.h"
 
 Q_LOGGING_CATEGORY(lcClipboardReader, "snipperhold.clipboard", QtInfoMsg)
 
@@ -11,9 +11,9 @@ namespace {
 
 const wchar_t windowClassName[] = L"SnipperholdClipboardReader";
 
-bool available(const wchar_t* formatName)
+UINT formatNamed(const char* name)
 {
-    return IsClipboardFormatAvailable(RegisterClipboardFormatW(formatName));
+    return RegisterClipboardFormatW(reinterpret_cast<const wchar_t*>(QString::fromLatin1(name).utf16()));
 }
 
 // The bytes of a format on the open clipboard; empty when it has none.
@@ -30,22 +30,18 @@ QByteArray bytesOf(UINT format)
     return bytes;
 }
 
-// Windows' markers of data no clipboard monitor should keep, set by password
-// managers and by programs copying something the user did not mean to keep:
-// ExcludeClipboardContentFromMonitorProcessing (its mere presence) and
-// CanIncludeInClipboardHistory when its first DWORD is 0 (the block may be
-// longer); "Clipboard Viewer Ignore" is no Microsoft format but the clipboard
-// tools' convention, set by the same programs; and KDE's password-manager
-// hint, which cross-platform password managers set too.
+// Whether the open clipboard carries one of the markers of data no
+// clipboard monitor should keep (clipboardreadplan.h names them).
 bool isMarkedSecret()
 {
-    if (available(L"ExcludeClipboardContentFromMonitorProcessing") || available(L"Clipboard Viewer Ignore"))
+    for (const char* marker : secretmarkers::windowsPresenceMarkers)
+        if (IsClipboardFormatAvailable(formatNamed(marker)))
+            return true;
+    const UINT history = formatNamed(secretmarkers::windowsHistoryMarker);
+    if (IsClipboardFormatAvailable(history) && secretmarkers::historyMarkerExcludes(bytesOf(history)))
         return true;
-    const UINT history = RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
-    if (IsClipboardFormatAvailable(history) && bytesOf(history).startsWith(QByteArray(4, '\0')))
-        return true;
-    const UINT hint = RegisterClipboardFormatW(L"x-kde-passwordManagerHint");
-    return IsClipboardFormatAvailable(hint) && bytesOf(hint).startsWith("secret");
+    const UINT hint = formatNamed(secretmarkers::passwordManagerHint);
+    return IsClipboardFormatAvailable(hint) && secretmarkers::hintSaysSecret(bytesOf(hint));
 }
 
 } // namespace
@@ -72,14 +68,12 @@ Win32ClipboardReader::~Win32ClipboardReader()
     if (m_thread) {
         PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
         // The thread may be waiting for this one: data that Qt put on the
-        // clipboard is rendered by Qt's window here on request. Answer such
-        // requests until the thread has ended.
-        while (MsgWaitForMultipleObjects(1, &m_thread, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        // clipboard is rendered by Qt's window here, on a message the
+        // thread sends. Answer sent messages (and only those: what was
+        // posted stays for the event loop) until the thread has ended.
+        while (MsgWaitForMultipleObjects(1, &m_thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
             MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
+            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
         }
         CloseHandle(m_thread);
     }
@@ -139,7 +133,7 @@ Win32ClipboardReader::OwnerState Win32ClipboardReader::waitForOwner()
         return OwnerState::Answers;
     // Asked in short turns, so that a newer copy ends the wait at once.
     constexpr UINT turnMs = 50;
-    for (int waited = 0; waited < answerTimeoutMs; waited += int(turnMs)) {
+    for (int waited = 0; waited < clipboardAnswerTimeoutMs; waited += int(turnMs)) {
         if (SendMessageTimeoutW(owner, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, turnMs, nullptr))
             return OwnerState::Answers;
         MSG newer;
@@ -162,9 +156,9 @@ void Win32ClipboardReader::readChange()
         qCDebug(lcClipboardReader) << "a newer copy came while the owner was silent: read that one";
         return;
     case OwnerState::Silent:
-        qCInfo(lcClipboardReader) << "the clipboard's owner did not answer within" << answerTimeoutMs
+        qCInfo(lcClipboardReader) << "the clipboard's owner did not answer within" << clipboardAnswerTimeoutMs
                                   << "ms: read as empty";
-        QMetaObject::invokeMethod(this, [this] { deliver({}); }, Qt::QueuedConnection);
+        post({});
         return;
     }
     // Another program may hold the clipboard open for a moment.
@@ -188,8 +182,5 @@ void Win32ClipboardReader::readChange()
         }
         CloseClipboard();
     }
-    // Posted to the reader's thread; should the reader go first, Qt drops
-    // the call with it.
-    QMetaObject::invokeMethod(
-        this, [this, content = std::move(content)]() mutable { deliver(std::move(content)); }, Qt::QueuedConnection);
+    post(std::move(content));
 }

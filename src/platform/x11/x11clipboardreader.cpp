@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <chrono>
 #include <optional>
+#include <vector>
+
+#include <QHash>
 
 #include <QLoggingCategory>
-#include <QMetaObject>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,6 +17,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
+
+#include "platform/clipboardreadplan.h"
 
 Q_LOGGING_CATEGORY(lcClipboardReader, "snipperhold.clipboard", QtInfoMsg)
 
@@ -32,21 +36,21 @@ constexpr int answerProperties = 8;
 // here belongs to the thread; the GUI thread only asks it to stop.
 class X11ClipboardReader::Session {
 public:
-    Session(Display* display, int fixesEventBase, X11ClipboardReader* reader);
+    // Takes `stopPipe`, whose write end ends run().
+    Session(Display* display, int fixesEventBase, X11ClipboardReader* reader, const int stopPipe[2]);
     ~Session();
     void run();
     void requestStop();
 
 private:
-    enum class Stage { Targets, SecretHint, Text };
-
     void handle(XEvent& event);
     void ownerChanged(Window owner, Time time);
-    void ask(Stage stage, Atom target);
+    void ask(Atom target);
     void answered(const XSelectionEvent& event);
     void pieceArrived();
-    void stageDone(const QByteArray& data, Atom type);
-    void askForText();
+    void answerComplete(const QByteArray& data, Atom type);
+    void targetsArrived(const QByteArray& data, Atom type);
+    void follow(const ClipboardReadPlan::Step& step);
     void finish(ClipboardContent content, const char* what);
     std::optional<QByteArray> takeProperty(Atom* type, int* format, unsigned long* items);
 
@@ -54,34 +58,31 @@ private:
     int m_fixesEventBase;
     X11ClipboardReader* m_reader;
     Window m_window = 0;
-    int m_stopPipe[2] = {-1, -1};
-    Atom m_clipboard, m_targets, m_incr, m_utf8String, m_utf8Mime, m_plainMime, m_passwordHint;
+    int m_stopPipe[2];
+    Atom m_clipboard, m_targets, m_incr;
     Atom m_properties[answerProperties] = {};
     int m_nextProperty = 0;
 
-    // The read in progress.
+    // The read in progress: first the list of targets, then what the plan asks.
     bool m_reading = false;
-    Stage m_stage = Stage::Targets;
+    std::optional<ClipboardReadPlan> m_plan;
+    QHash<QByteArray, Atom> m_offered; // by name
     Atom m_target = 0;
     Atom m_property = 0;
     Time m_time = 0;
     Clock::time_point m_deadline;
     bool m_incremental = false;
     QByteArray m_pieces;
-    QList<Atom> m_offered;
     Clock::time_point m_changedAt;
 };
 
-X11ClipboardReader::Session::Session(Display* display, int fixesEventBase, X11ClipboardReader* reader)
-    : m_display(display), m_fixesEventBase(fixesEventBase), m_reader(reader)
+X11ClipboardReader::Session::Session(Display* display, int fixesEventBase, X11ClipboardReader* reader,
+                                     const int stopPipe[2])
+    : m_display(display), m_fixesEventBase(fixesEventBase), m_reader(reader), m_stopPipe{stopPipe[0], stopPipe[1]}
 {
     m_clipboard = XInternAtom(display, "CLIPBOARD", False);
     m_targets = XInternAtom(display, "TARGETS", False);
     m_incr = XInternAtom(display, "INCR", False);
-    m_utf8String = XInternAtom(display, "UTF8_STRING", False);
-    m_utf8Mime = XInternAtom(display, "text/plain;charset=utf-8", False);
-    m_plainMime = XInternAtom(display, "text/plain", False);
-    m_passwordHint = XInternAtom(display, "x-kde-passwordManagerHint", False);
     for (int i = 0; i < answerProperties; ++i)
         m_properties[i] = XInternAtom(display, QByteArray("SNIPPERHOLD_ANSWER_" + QByteArray::number(i)).constData(), False);
     m_window = XCreateSimpleWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, 0);
@@ -91,8 +92,6 @@ X11ClipboardReader::Session::Session(Display* display, int fixesEventBase, X11Cl
                                XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask
                                    | XFixesSelectionClientCloseNotifyMask);
     XSync(display, False);
-    if (pipe2(m_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        m_stopPipe[0] = m_stopPipe[1] = -1;
 }
 
 X11ClipboardReader::Session::~Session()
@@ -100,15 +99,13 @@ X11ClipboardReader::Session::~Session()
     XDestroyWindow(m_display, m_window);
     XCloseDisplay(m_display);
     for (int fd : m_stopPipe)
-        if (fd >= 0)
-            close(fd);
+        close(fd);
 }
 
 void X11ClipboardReader::Session::requestStop()
 {
     const char byte = 0;
-    if (m_stopPipe[1] >= 0)
-        (void)!write(m_stopPipe[1], &byte, 1);
+    (void)!write(m_stopPipe[1], &byte, 1);
 }
 
 void X11ClipboardReader::Session::run()
@@ -128,13 +125,13 @@ void X11ClipboardReader::Session::run()
             timeoutMs = int(std::max<long long>(0, left.count()));
         }
         if (timeoutMs == 0) {
-            qCInfo(lcClipboardReader) << "the clipboard's owner did not answer within" << answerTimeoutMs
+            qCInfo(lcClipboardReader) << "the clipboard's owner did not answer within" << clipboardAnswerTimeoutMs
                                       << "ms: read as empty";
             finish({}, "given up");
             continue;
         }
         fds[0].revents = fds[1].revents = 0;
-        if (poll(fds, m_stopPipe[0] >= 0 ? 2 : 1, timeoutMs) < 0 && errno != EINTR)
+        if (poll(fds, 2, timeoutMs) < 0 && errno != EINTR)
             return;
         if (fds[1].revents)
             return;
@@ -172,20 +169,20 @@ void X11ClipboardReader::Session::ownerChanged(Window owner, Time time)
         return;
     }
     m_time = time;
+    m_plan.reset();
     m_offered.clear();
-    ask(Stage::Targets, m_targets);
+    ask(m_targets);
 }
 
-void X11ClipboardReader::Session::ask(Stage stage, Atom target)
+void X11ClipboardReader::Session::ask(Atom target)
 {
     m_reading = true;
-    m_stage = stage;
     m_target = target;
     m_property = m_properties[m_nextProperty];
     m_nextProperty = (m_nextProperty + 1) % answerProperties;
     m_incremental = false;
     m_pieces.clear();
-    m_deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
+    m_deadline = Clock::now() + std::chrono::milliseconds(clipboardAnswerTimeoutMs);
     XDeleteProperty(m_display, m_window, m_property);
     XConvertSelection(m_display, m_clipboard, target, m_property, m_window, m_time);
 }
@@ -216,7 +213,7 @@ void X11ClipboardReader::Session::answered(const XSelectionEvent& event)
     if (event.property == 0) {
         // Refused: no list means nothing on offer; a refused marker or text
         // means that value is not there.
-        stageDone({}, 0);
+        answerComplete({}, 0);
         return;
     }
     if (event.property != m_property)
@@ -226,16 +223,16 @@ void X11ClipboardReader::Session::answered(const XSelectionEvent& event)
     unsigned long items = 0;
     const std::optional<QByteArray> data = takeProperty(&type, &format, &items);
     if (!data) {
-        stageDone({}, 0);
+        answerComplete({}, 0);
         return;
     }
     if (type == m_incr) {
         // Deleting the property (done by the read) asks for the first piece.
         m_incremental = true;
-        m_deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
+        m_deadline = Clock::now() + std::chrono::milliseconds(clipboardAnswerTimeoutMs);
         return;
     }
-    stageDone(*data, type);
+    answerComplete(*data, type);
 }
 
 void X11ClipboardReader::Session::pieceArrived()
@@ -247,66 +244,53 @@ void X11ClipboardReader::Session::pieceArrived()
     if (!piece)
         return;
     if (piece->isEmpty()) {
-        stageDone(m_pieces, type);
+        answerComplete(m_pieces, type);
         return;
     }
     m_pieces += *piece;
-    m_deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
+    m_deadline = Clock::now() + std::chrono::milliseconds(clipboardAnswerTimeoutMs);
 }
 
-void X11ClipboardReader::Session::stageDone(const QByteArray& data, Atom type)
+void X11ClipboardReader::Session::answerComplete(const QByteArray& data, Atom type)
 {
-    switch (m_stage) {
-    case Stage::Targets: {
-        if (type == XA_ATOM || type == m_targets) {
-            const auto* atoms = reinterpret_cast<const long*>(data.constData());
-            for (qsizetype i = 0; i < data.size() / qsizetype(sizeof(long)); ++i)
-                m_offered.append(Atom(atoms[i]));
-        }
-        if (m_offered.isEmpty()) {
-            finish({}, "no targets");
-            return;
-        }
-        if (m_offered.contains(m_passwordHint))
-            ask(Stage::SecretHint, m_passwordHint);
-        else
-            askForText();
-        return;
-    }
-    case Stage::SecretHint:
-        if (data == "secret") {
-            ClipboardContent content;
-            content.present = true;
-            content.secret = true;
-            finish(content, "secret");
-            return;
-        }
-        askForText();
-        return;
-    case Stage::Text: {
-        ClipboardContent content;
-        content.present = true;
-        content.hasText = true;
-        content.text = m_target == XA_STRING ? QString::fromLatin1(data) : QString::fromUtf8(data);
-        finish(content, "text");
-        return;
-    }
-    }
+    if (!m_plan)
+        targetsArrived(data, type);
+    else
+        follow(m_plan->answered(data));
 }
 
-void X11ClipboardReader::Session::askForText()
+void X11ClipboardReader::Session::targetsArrived(const QByteArray& data, Atom type)
 {
-    // UTF-8 first; then Latin-1 STRING; then the plain MIME type, which
-    // programs on this system write in UTF-8.
-    for (Atom target : {m_utf8String, m_utf8Mime, Atom(XA_STRING), m_plainMime}) {
-        if (m_offered.contains(target)) {
-            ask(Stage::Text, target);
-            return;
+    // The plan goes by the targets' names: one round trip to the X server
+    // (not to the owner) names them all.
+    std::vector<Atom> atoms;
+    if (type == XA_ATOM || type == m_targets) {
+        const auto* items = reinterpret_cast<const long*>(data.constData());
+        for (qsizetype i = 0; i < data.size() / qsizetype(sizeof(long)); ++i)
+            atoms.push_back(Atom(items[i]));
+    }
+    std::vector<char*> names(atoms.size(), nullptr);
+    QList<QByteArray> offered;
+    if (!atoms.empty() && XGetAtomNames(m_display, atoms.data(), int(atoms.size()), names.data())) {
+        for (std::size_t i = 0; i < atoms.size(); ++i) {
+            if (!names[i])
+                continue;
+            const QByteArray name(names[i]);
+            XFree(names[i]);
+            m_offered.insert(name, atoms[i]);
+            offered.append(name);
         }
     }
-    ClipboardContent content;
-    content.present = true;
-    finish(content, "no text");
+    m_plan.emplace(offered);
+    follow(m_plan->start());
+}
+
+void X11ClipboardReader::Session::follow(const ClipboardReadPlan::Step& step)
+{
+    if (step.result)
+        finish(*step.result, ClipboardReadPlan::describe(*step.result));
+    else
+        ask(m_offered.value(step.ask));
 }
 
 void X11ClipboardReader::Session::finish(ClipboardContent content, const char* what)
@@ -316,12 +300,7 @@ void X11ClipboardReader::Session::finish(ClipboardContent content, const char* w
     m_reading = false;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_changedAt).count();
     qCDebug(lcClipboardReader) << "read:" << what << "after" << ms << "ms";
-    // Posted to the reader's thread; should the reader go first, Qt drops
-    // the call with it.
-    X11ClipboardReader* reader = m_reader;
-    QMetaObject::invokeMethod(
-        reader, [reader, content = std::move(content)]() mutable { reader->deliver(std::move(content)); },
-        Qt::QueuedConnection);
+    m_reader->post(std::move(content));
 }
 
 std::unique_ptr<X11ClipboardReader> X11ClipboardReader::create(const QByteArray& displayName)
@@ -336,8 +315,14 @@ std::unique_ptr<X11ClipboardReader> X11ClipboardReader::create(const QByteArray&
     }
     int major = 1, minor = 0;
     XFixesQueryVersion(display, &major, &minor);
+    // Without a way to wake the thread, it could not be stopped.
+    int stopPipe[2];
+    if (pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        XCloseDisplay(display);
+        return nullptr;
+    }
     std::unique_ptr<X11ClipboardReader> reader(new X11ClipboardReader);
-    reader->m_session = std::make_unique<Session>(display, eventBase, reader.get());
+    reader->m_session = std::make_unique<Session>(display, eventBase, reader.get(), stopPipe);
     reader->m_thread = std::thread([session = reader->m_session.get()] { session->run(); });
     return reader;
 }
