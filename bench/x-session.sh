@@ -8,9 +8,11 @@
 #                            (default: Minimize=false, its window shown), its
 #                            log in $work/log; waits for its start
 # The program gets the script's environment: export its logging rules first.
-for tool in Xvfb trayer xdpyinfo; do
+for tool in Xvfb trayer xdpyinfo xwininfo; do
   command -v "$tool" >/dev/null || { echo "$(basename "$0"): $tool is not installed" >&2; exit 2; }
 done
+# shellcheck source=scripts/private-x.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/private-x.sh"
 
 work=$(mktemp -d)
 pids=()
@@ -22,18 +24,11 @@ cleanup() {
 trap cleanup EXIT
 
 start_session() {
-  local n display=
-  for n in $(seq 150 250); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
-  done
-  [ -n "$display" ] || { echo "$(basename "$0"): no free display" >&2; exit 2; }
-  Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp 2>/dev/null & pids+=($!)
-  export DISPLAY=$display
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  trayer --edge top --align right --widthtype request --height 24 --SetDockType true >/dev/null 2>&1 & pids+=($!)
-  sleep 0.5
+  private_x_server || { echo "$(basename "$0"): no private X server could be started" >&2; exit 2; }
+  pids+=("$private_x_pid")
+  private_x_tray || { pids+=("$private_tray_pid"); echo "$(basename "$0"): the tray host did not come up" >&2; exit 2; }
+  pids+=("$private_tray_pid")
 }
-
 start_program() {
   local program=$1
   shift

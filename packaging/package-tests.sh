@@ -14,6 +14,8 @@
 #   installed-run  the package unpacked into a scratch root; its program runs
 #                  on a private X server with a tray and captures a change
 set -euo pipefail
+# shellcheck source=scripts/private-x.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/private-x.sh"
 
 : "${BUILD_DIR:?}" "${PACKAGING_DIR:?}" "${TEST_ROOT:?}" "${APP_ID:?}" "${VERSION:?}" "${ICON_SIZES:?}"
 
@@ -351,7 +353,7 @@ end_started_processes() {
 
 check_installed_run() {
   need dpkg-deb Xvfb trayer xclip xdpyinfo xwininfo
-  local deb dir root n display="" log text line
+  local deb dir root display="" tray_up log text line
   trap end_started_processes EXIT
   trap "exit 143" TERM INT HUP
   deb=$(the_deb)
@@ -360,42 +362,16 @@ check_installed_run() {
   dpkg-deb -x "$deb" "$root"
   [ -x "$root/usr/bin/snipperhold" ] || { fail "no usr/bin/snipperhold in the package"; finish; }
 
-  # Waits until a command succeeds, for at most $1 seconds.
-  until_ok() {
-    local limit=$1
-    shift
-    local end=$((SECONDS + limit))
-    until "$@"; do
-      [ "$SECONDS" -lt "$end" ] || return 1
-      sleep 0.1
-    done
-  }
-
-  # A display number no other server has, and a server of our own on it.
-  n=$((200 + RANDOM % 300))
-  for _ in $(seq 1 30); do
-    n=$((n + 1))
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    server_up() { kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo -display ":$n" >/dev/null 2>&1; }
-    if until_ok 10 server_up; then
-      display=":$n"
-      break
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  done
+  private_x_server "$dir/xvfb.log" && display=$DISPLAY
+  xvfb_pid=$private_x_pid
   [ -n "$display" ] || { fail "no private X server could be started"; finish; }
   export DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
   unset WAYLAND_DISPLAY XDG_SESSION_TYPE
   echo "private X server on $display"
 
-  trayer --edge top --align right --widthtype request --height 24 --SetDockType true >/dev/null 2>"$dir/trayer.log" &
-  tray_pid=$!
-  tray_shown() { xwininfo -name panel 2>/dev/null | grep IsViewable >/dev/null; }
-  until_ok 10 tray_shown || { fail "the tray host did not come up"; finish; }
+  private_x_tray "$dir/trayer.log" && tray_up=yes || tray_up=
+  tray_pid=$private_tray_pid
+  [ -n "$tray_up" ] || { fail "the tray host did not come up"; finish; }
 
   # The program as installed, in a folder of its own (its settings file is
   # read from the current folder), logging each capture.
@@ -406,7 +382,7 @@ check_installed_run() {
   app_pid=$!
   logged() { grep -q "$1" "$log"; }
   program_ready() { logged "first tick" || ! kill -0 "$app_pid" 2>/dev/null; }
-  until_ok 20 program_ready
+  private_x_until 20 program_ready
   if ! logged "first tick"; then
     cat "$log" >&2
     fail "the installed program did not start"
@@ -421,7 +397,7 @@ check_installed_run() {
   printf '%s' "$text" >"$dir/copied.txt"
   xclip -quiet -selection clipboard -in "$dir/copied.txt" >/dev/null 2>&1 &
   clip_pid=$!
-  until_ok 20 logged captured || true
+  private_x_until 20 logged captured || true
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$log")"
   line=$(grep -m1 captured "$log" || true)
   if [ -z "$line" ]; then

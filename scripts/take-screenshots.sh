@@ -10,14 +10,13 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"; }
 trap cleanup EXIT
 
-n=140
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1024x640x24 -nolisten tcp -noreset & pids+=($!)
-export DISPLAY=":$n" QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# shellcheck source=scripts/private-x.sh
+. "$(dirname "$0")/private-x.sh"
+private_x_server /dev/null 1024x640 || { echo "no private X server could be started" >&2; exit 1; }
+pids+=("$private_x_pid")
+export QT_QPA_PLATFORM=xcb
 xsetroot -solid '#3a6ea5' 2>/dev/null || true
-trayer --edge top --align right --widthtype request --height 24 --SetDockType true & pids+=($!)
-sleep 1
+private_x_tray && pids+=("$private_tray_pid") || { pids+=("$private_tray_pid"); echo "the tray host did not come up" >&2; exit 1; }
 
 cd "$work"
 printf 'Minimize=false\r\n' > Snipperhold.ini
