@@ -24,6 +24,10 @@
 
 namespace {
 
+// How long a window's state (focus, activation, the clipboard) may take to
+// settle under Wine: seconds when both cores are busy with other work.
+constexpr int windowStateMs = 20000;
+
 QString buildFile(const QString& name)
 {
     return QDir(QStringLiteral(WINDOWS_BUILD_DIR)).filePath(name);
@@ -418,7 +422,7 @@ private slots:
         // Slot 2 holds the copy before the newest.
         QVERIFY(xdotool({"key", "1"}));
         QVERIFY(wine->waitForLine("snipperhold.err", "recall of entry 1", from) >= 0);
-        QTRY_COMPARE(x.clipboard(), QByteArray("first entry"));
+        QTRY_COMPARE_WITH_TIMEOUT(x.clipboard(), QByteArray("first entry"), windowStateMs);
         // The target is the active window again, and a paste lands there.
         QVERIFY(wine->waitForLine("pastetarget.out", "^active", targetFrom) >= 0);
         QVERIFY(wine->focusDesktop());
@@ -496,12 +500,12 @@ private slots:
         letThePopupShow();
         QVERIFY(xdotool({"key", "0"}));
         QVERIFY(wine->waitForLine("snipperhold.err", "recall of entry 0", beforeRecall) >= 0);
-        QTRY_COMPARE(x.clipboard(), QByteArray("still here"));
+        QTRY_COMPARE_WITH_TIMEOUT(x.clipboard(), QByteArray("still here"), windowStateMs);
         // The word typed goes again, for the steps after this one.
         QVERIFY(wine->waitForLine("pastetarget.out", "^active", targetFrom) >= 0);
         QVERIFY(wine->focusDesktop());
         QVERIFY(xdotool({"keydown", "shift", "keyup", "shift", "key", "End", "BackSpace", "BackSpace", "BackSpace"}));
-        QTRY_COMPARE(targetText(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(targetText(), before, windowStateMs);
     }
 
     // Ctrl+click in the target, Ctrl let go, then Shift+click: the Ctrl was
@@ -590,7 +594,7 @@ private slots:
         QVERIFY(wine->waitForLine(run.log(), "popup closed without a choice", captured) >= 0);
 
         doubleClickTheTrayIcon(run.log());
-        QTRY_VERIFY(keyboardIn("Snipperhold"));
+        QTRY_VERIFY_WITH_TIMEOUT(keyboardIn("Snipperhold"), windowStateMs);
         const int from = wine->lineCount(run.log());
         const int usersFrom = wine->lineCount(run.usersWindowOutput());
         // ファイル → クリア, by its keys, then Ctrl+Z.
@@ -615,7 +619,7 @@ private slots:
         const int usersFrom = wine->lineCount(run.usersWindowOutput());
         chooseFromThePopup(run.log(), "r");
         QVERIFY(wine->waitForLine(run.log(), "restored from the tray", from) >= 0);
-        QTRY_VERIFY(keyboardIn("Snipperhold"));
+        QTRY_VERIFY_WITH_TIMEOUT(keyboardIn("Snipperhold"), windowStateMs);
         QVERIFY(typeAndUndo("qw"));
         QVERIFY2(wine->waitForLine(run.log(), "undone", from) >= 0, qPrintable(wine->lines(run.log(), from).join('\n')));
         usersWindowGotNoKeys(run, usersFrom);
@@ -636,7 +640,7 @@ private slots:
         QVERIFY(wine->waitForLine(run.log(), "captured 12 characters", captured) >= 0);
         for (int trial = 1; trial <= 3; ++trial) {
             doubleClickTheTrayIcon(run.log());
-            QTRY_VERIFY(keyboardIn("Snipperhold"));
+            QTRY_VERIFY_WITH_TIMEOUT(keyboardIn("Snipperhold"), windowStateMs);
             const int from = wine->lineCount(run.log());
             QVERIFY(xdotool({"keydown", "ctrl", "sleep", "0.1", "key", "s", "sleep", "0.1", "keyup", "ctrl"}));
             QVERIFY(wine->waitForLine(run.log(), "sent to the tray", from) >= 0);
@@ -645,7 +649,7 @@ private slots:
             chooseFromThePopup(run.log(), "0");
             QVERIFY2(wine->waitForLine(run.log(), "recall of entry 0", from) >= 0,
                      qPrintable(QStringLiteral("trial %1\n").arg(trial) + wine->lines(run.log(), from).join('\n')));
-            QTRY_VERIFY(run.usersWindowActive());
+            QTRY_VERIFY_WITH_TIMEOUT(run.usersWindowActive(), windowStateMs);
             usersWindowGotNoKeys(run, usersFrom);
         }
         endRun(run);
@@ -671,7 +675,7 @@ private slots:
         chooseFromThePopup(run.log(), item);
         QVERIFY(wine->waitForLine(run.log(), "tool window open", from) >= 0);
         // The tool window in front; then the user goes back to their window.
-        QTRY_VERIFY(!run.usersWindowActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!run.usersWindowActive(), windowStateMs);
         clickIntoUsersWindow(run);
         const int usersFrom = wine->lineCount(run.usersWindowOutput());
         doubleClickTheTrayIcon(run.log());
@@ -985,7 +989,7 @@ private slots:
         });
         QVERIFY(wine->waitForLine(log + ".err", "first tick", 0, 30000) >= 0);
         doubleClickTheTrayIcon(log + ".err");
-        QTRY_VERIFY(keyboardIn("Snipperhold"));
+        QTRY_VERIFY_WITH_TIMEOUT(keyboardIn("Snipperhold"), windowStateMs);
         const int from = wine->lineCount(log + ".err");
         // ファイル → テキストとして保存, by its keys.
         QVERIFY(xdotool({"sleep", "0.3", "key", "alt+f", "sleep", "0.3", "key", "a"}));
