@@ -1,5 +1,6 @@
 #include "historypopup.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 
@@ -36,6 +37,29 @@ void HistoryPopup::showEvent(QShowEvent* event)
     QMenu::showEvent(event);
     // Test contract: "popup shown".
     qCDebug(lcShell) << "popup shown";
+    // Keys reach the popup once the program is the active application; the
+    // system may take a moment to make it so.
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+        logKeyboardTaken();
+    } else {
+        m_waitingForKeyboard = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive && isVisible())
+                logKeyboardTaken();
+        });
+    }
+}
+
+void HistoryPopup::hideEvent(QHideEvent* event)
+{
+    disconnect(m_waitingForKeyboard);
+    QMenu::hideEvent(event);
+}
+
+void HistoryPopup::logKeyboardTaken()
+{
+    disconnect(m_waitingForKeyboard);
+    // Test contract: "popup has the keyboard".
+    qCDebug(lcShell) << "popup has the keyboard";
 }
 
 bool HistoryPopup::isTyping(const QKeyEvent& event) const

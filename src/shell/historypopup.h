@@ -35,12 +35,15 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool isTyping(const QKeyEvent& event) const;
     void passOn(const QKeyEvent& event);
+    void logKeyboardTaken();
 
     // Closed for the user's typing: keys still on their way to the popup
     // are typing too.
     bool m_passingOn = false;
+    QMetaObject::Connection m_waitingForKeyboard;
 };

@@ -68,9 +68,13 @@ private:
         QVERIFY(xdotool({"keyup", "shift"}));
     }
 
-    // The program logs the popup's opening just before showing it; the
-    // menu, a window of the virtual desktop, cannot be watched from X.
-    static void letThePopupShow() { QTest::qWait(700); }
+    // Waits until keys typed reach the popup: the menu, a window of the
+    // virtual desktop, cannot be watched from X, so the program says so.
+    void popupHasTheKeyboard(const QString& log, int from)
+    {
+        QVERIFY2(wine->waitForLine(log, "popup has the keyboard", from) >= 0,
+                 qPrintable(wine->lines(log, from).join('\n')));
+    }
 
     // The text of the paste target's field, as it last reported it.
     QString targetText()
@@ -99,7 +103,7 @@ private:
         const int from = wine->lineCount(log);
         hotkeyGesture();
         QVERIFY(wine->waitForLine(log, "hotkey popup", from) >= 0);
-        letThePopupShow();
+        popupHasTheKeyboard(log, from);
         QVERIFY(xdotool({"key", "x"}));
         QVERIFY(running->waitForFinished(15000));
     }
@@ -233,7 +237,7 @@ private:
         const int from = wine->lineCount(log);
         QVERIFY(gestureAsAUserMakesIt());
         QVERIFY(wine->waitForLine(log, "hotkey popup", from) >= 0);
-        letThePopupShow();
+        popupHasTheKeyboard(log, from);
         QVERIFY(xdotool({"key", "x"}));
         QVERIFY2(program->waitForFinished(15000), qPrintable(wine->lines(log, from).join('\n')));
     }
@@ -279,7 +283,7 @@ private:
         const int from = wine->lineCount(log);
         QVERIFY(gestureAsAUserMakesIt());
         QVERIFY2(wine->waitForLine(log, "hotkey popup at", from, 3000) >= 0, qPrintable(wine->lines(log, from).join('\n')));
-        letThePopupShow();
+        popupHasTheKeyboard(log, from);
         QVERIFY(xdotool({"key", key}));
     }
 
@@ -389,7 +393,7 @@ private slots:
         hotkeyGesture();
         QVERIFY2(wine->waitForLine("snipperhold.err", "hotkey popup at", from, 3000) >= 0,
                  qPrintable(wine->lines("snipperhold.err", from).join('\n')));
-        letThePopupShow();
+        popupHasTheKeyboard("snipperhold.err", from);
         QVERIFY(xdotool({"key", "Escape"}));
         QElapsedTimer sinceCopy;
         sinceCopy.start();
@@ -417,7 +421,7 @@ private slots:
         const int from = wine->lineCount("snipperhold.err");
         hotkeyGesture();
         QVERIFY(wine->waitForLine("snipperhold.err", "hotkey popup at QPoint\\(150,150\\)", from) >= 0);
-        letThePopupShow();
+        popupHasTheKeyboard("snipperhold.err", from);
         x.screenshot(QDir::temp().filePath("snipperhold-windows-popup.png"));
         // Slot 2 holds the copy before the newest.
         QVERIFY(xdotool({"key", "1"}));
@@ -451,7 +455,7 @@ private slots:
                 }
                 QVERIFY2(wine->waitForLine("snipperhold.err", "hotkey popup at", from, 3000) >= 0,
                          qPrintable(what + "\n" + wine->lines("snipperhold.err", from).join('\n')));
-                QTest::qWait(300);
+                popupHasTheKeyboard("snipperhold.err", from);
                 QVERIFY(xdotool({"key", "Escape"}));
                 QVERIFY2(wine->waitForLine("snipperhold.err", "popup closed without a choice", from) >= 0,
                          qPrintable(what));
@@ -479,7 +483,7 @@ private slots:
         QVERIFY(xdotool({"keydown", "ctrl", "sleep", "0.08", "keyup", "ctrl", "sleep", "0.06", "keydown", "shift"}));
         QVERIFY2(wine->waitForLine("snipperhold.err", "popup shown", from) >= 0,
                  qPrintable(wine->lines("snipperhold.err", from).join('\n')));
-        letThePopupShow();
+        popupHasTheKeyboard("snipperhold.err", from);
         // Wine drops a key's release that comes while the foreground moves
         // between its windows (seen with the digit that chose an entry): the
         // rest of the word waits until the capital has gone on.
@@ -497,7 +501,7 @@ private slots:
         const int beforeRecall = wine->lineCount("snipperhold.err");
         hotkeyGesture();
         QVERIFY(wine->waitForLine("snipperhold.err", "popup shown", beforeRecall) >= 0);
-        letThePopupShow();
+        popupHasTheKeyboard("snipperhold.err", beforeRecall);
         QVERIFY(xdotool({"key", "0"}));
         QVERIFY(wine->waitForLine("snipperhold.err", "recall of entry 0", beforeRecall) >= 0);
         QTRY_COMPARE_WITH_TIMEOUT(x.clipboard(), QByteArray("still here"), windowStateMs);
@@ -524,7 +528,7 @@ private slots:
                  qPrintable(wine->lines("snipperhold.err", from).join('\n')));
         QCOMPARE(wine->lines("snipperhold.err", from).filter("hotkey popup at").size(), 1);
         QVERIFY(wine->waitForLine("snipperhold.err", "popup shown", from) >= 0);
-        letThePopupShow();
+        popupHasTheKeyboard("snipperhold.err", from);
         QVERIFY(xdotool({"key", "Escape"}));
         QVERIFY(wine->waitForLine("snipperhold.err", "popup closed without a choice", from) >= 0);
     }
@@ -568,7 +572,7 @@ private slots:
         const int from = wine->lineCount("pasting.err");
         hotkeyGesture();
         QVERIFY(wine->waitForLine("pasting.err", "hotkey popup at", from) >= 0);
-        letThePopupShow();
+        popupHasTheKeyboard("pasting.err", from);
         QVERIFY(xdotool({"key", "0"}));
         QVERIFY2(wine->waitForLine("pasting.err", "paste sent", from) >= 0,
                  qPrintable(wine->lines("pasting.err", from).join('\n')));
@@ -719,7 +723,7 @@ private slots:
                 continue;
             }
             QVERIFY2(wine->waitForLine(run.log(), "hotkey popup at", from, 3000) >= 0, qPrintable(QString::number(attempt)));
-            letThePopupShow();
+            popupHasTheKeyboard(run.log(), from);
             QVERIFY(xdotool({"key", "Escape"}));
             QVERIFY(wine->waitForLine(run.log(), "popup closed without a choice", from) >= 0);
         }
