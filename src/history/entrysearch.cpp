@@ -1,0 +1,104 @@
+#include "entrysearch.h"
+
+#include <algorithm>
+
+#include <QTextBoundaryFinder>
+
+namespace history {
+
+namespace {
+
+constexpr char16_t firstKatakana = u'\u30A1'; // ァ
+constexpr char16_t lastKatakana = u'\u30F6';  // ヶ
+constexpr char16_t iterationMarkKatakana = u'\u30FD';
+constexpr char16_t voicedIterationMarkKatakana = u'\u30FE';
+// Katakana and hiragana lie in the same order, this far apart.
+constexpr char16_t kanaDistance = 0x60;
+
+bool isKatakana(char16_t c)
+{
+    return (c >= firstKatakana && c <= lastKatakana) || c == iterationMarkKatakana
+           || c == voicedIterationMarkKatakana;
+}
+
+bool isSpace(QChar c)
+{
+    // The full-width space folds to a half-width one.
+    return c.isSpace();
+}
+
+} // namespace
+
+QString foldForSearch(const QString& text)
+{
+    // Most texts (ASCII, most Japanese) have nothing to change: they keep
+    // their own string, which Qt shares instead of copying.
+    QString folded = text.normalized(QString::NormalizationForm_KC);
+    if (folded == text)
+        folded = text;
+    const auto katakana = std::find_if(folded.cbegin(), folded.cend(),
+                                       [](QChar c) { return isKatakana(c.unicode()); });
+    if (katakana == folded.cend())
+        return folded;
+    const qsizetype from = katakana - folded.cbegin();
+    char16_t* units = reinterpret_cast<char16_t*>(folded.data()); // detaches
+    for (qsizetype i = from; i < folded.size(); ++i)
+        if (isKatakana(units[i]))
+            units[i] = char16_t(units[i] - kanaDistance);
+    return folded;
+}
+
+QStringList searchWords(const QString& field)
+{
+    QStringList words;
+    const QString folded = foldForSearch(field);
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= folded.size(); ++i) {
+        const bool boundary = i == folded.size() || isSpace(folded.at(i));
+        if (boundary && start >= 0) {
+            words << folded.mid(start, i - start);
+            start = -1;
+        } else if (!boundary && start < 0) {
+            start = i;
+        }
+    }
+    return words;
+}
+
+bool matchesAll(QStringView foldedEntry, const QStringList& words)
+{
+    return std::all_of(words.cbegin(), words.cend(), [&](const QString& word) {
+        return foldedEntry.contains(word, Qt::CaseInsensitive);
+    });
+}
+
+Found firstMatch(const QString& text, const QStringList& words)
+{
+    // Folding may change lengths: the text is folded a character (a
+    // grapheme, combining marks included) at a time, remembering for each
+    // folded unit which characters of `text` it came from.
+    QString folded;
+    QList<qsizetype> starts, ends;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = graphemes.toNextBoundary();
+        if (end <= start)
+            end = text.size();
+        const QString piece = foldForSearch(text.mid(start, end - start));
+        folded += piece;
+        for (qsizetype k = 0; k < piece.size(); ++k) {
+            starts << start;
+            ends << end;
+        }
+        start = end;
+    }
+    for (const QString& word : words) {
+        const qsizetype at = folded.indexOf(word, 0, Qt::CaseInsensitive);
+        if (at < 0 || word.isEmpty())
+            continue;
+        return {starts[at], ends[at + word.size() - 1] - starts[at]};
+    }
+    return {};
+}
+
+} // namespace history
