@@ -11,6 +11,7 @@
 
 #include "controls/errorreport.h"
 #include "controls/plaintextpane.h"
+#include "history/entryaddressing.h"
 #include "platform/backgroundclipboard.h"
 #include "platform/desktop.h"
 #include "platform/desktopsession.h"
@@ -164,6 +165,7 @@ void Program::connectHandlers()
     // Cleared from the popup, the keyboard goes back to the window the user
     // came from; from the window's own menu, it stays in the window, where
     // Ctrl+Z undoes the clear.
+    onPopupItem(menus.popup.search, [this] { searchFromThePopup(); });
     onPopupItem(menus.popup.clear, [this] {
         m_commands.clear();
         m_popupOpener.giveFocusBack();
@@ -241,6 +243,19 @@ void Program::checkSettingItems()
 {
     for (const SettingKey& key : settingKeys)
         m_window.menus().special.setting(key.setting)->setChecked(m_settings.value(key.setting));
+}
+
+void Program::searchFromThePopup()
+{
+    const std::optional<int> k =
+        m_searchBox.exec(history::entriesOf(m_window.pane().text()), m_popupOpener.openedAt());
+    if (!k) {
+        m_popupOpener.giveFocusBack();
+        return;
+    }
+    // As a slot chosen in the popup: the entry comes back as the newest.
+    const bool copied = m_commands.recall(*k);
+    m_popupOpener.entryChosen(copied, m_settings.value(Setting::PasteAfterChoosing));
 }
 
 void Program::saveHistoryAs()

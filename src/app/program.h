@@ -18,6 +18,7 @@
 #include "shell/mainwindow.h"
 #include "shell/paneview.h"
 #include "shell/popupopener.h"
+#include "shell/searchbox.h"
 #include "shell/settings.h"
 #include "shell/slotactions.h"
 
@@ -67,6 +68,7 @@ private:
     void applySettings();
     void checkSettingItems();
     void saveHistoryAs();
+    void searchFromThePopup();
     // The close path: settings written, capture stopped, tools closed.
     void shutDown();
     void runClosingStep(const std::function<void()>& step);
@@ -88,6 +90,7 @@ private:
     HotkeyGesture m_gesture;
     ChosenEntryPaster m_paster;
     PopupOpener m_popupOpener;
+    SearchBox m_searchBox;
     ClipboardNotifier m_clipboardNotifier;
     TrayIcon m_trayIcon;
     QTimer* m_startupTimer = nullptr;

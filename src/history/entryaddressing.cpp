@@ -68,6 +68,28 @@ int countEntries(const QString& text, int most)
     return std::min(std::max(delimiters - 1, 0), most);
 }
 
+QStringList entriesOf(const QString& text)
+{
+    QStringList entries;
+    qsizetype opening = text.indexOf(delimiter);
+    if (opening < 0)
+        return entries;
+    // Entry 0 is selected from the end of the first line whatever that line
+    // holds, as selectEntry does.
+    qsizetype start = delimiterLineLength;
+    for (;;) {
+        const qsizetype closing = text.indexOf(delimiter, opening + stepIntoDelimiter);
+        if (closing < 0)
+            break;
+        // Up to the closing break, CR LF (the CR is part of the selection).
+        const qsizetype end = std::max(start, closing - 2);
+        entries << text.mid(start, end - start);
+        opening = closing;
+        start = closing + delimiterLineLength;
+    }
+    return entries;
+}
+
 bool beginsWithDelimiter(const TextControl& pane)
 {
     return pane.findText(delimiter, 0, int(delimiter.size())) == 0;

@@ -61,7 +61,8 @@ void PopupOpener::run()
     // Keys the popup passes on wait until it has closed and let go of the
     // keyboard.
     m_retyper->hold();
-    QAction* chosen = presenter ? presenter->exec(&m_popup, QCursor::pos()) : m_popup.exec(QCursor::pos());
+    m_openedAt = QCursor::pos();
+    QAction* chosen = presenter ? presenter->exec(&m_popup, m_openedAt) : m_popup.exec(m_openedAt);
     m_running = false;
     if (presenter)
         emit keyboardReturned();

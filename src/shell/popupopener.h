@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 
 #include "platform/foreground.h"
 
@@ -40,6 +41,8 @@ public:
 
     // The window in front when the popup last opened.
     WindowHandle previousWindow() const { return m_previousWindow; }
+    // Where the popup last opened.
+    QPoint openedAt() const { return m_openedAt; }
     // The popup was last opened by the gesture (not from the tray icon).
     bool openedByGesture() const { return m_openedByGesture; }
 
@@ -58,6 +61,7 @@ private:
     ChosenEntryPaster& m_paster;
     KeyRetyper* m_retyper = nullptr;
     WindowHandle m_previousWindow = 0;
+    QPoint m_openedAt;
     bool m_openedByGesture = false;
     // The program's own exec() of the popup is running.
     bool m_running = false;

@@ -70,6 +70,8 @@ void WindowMenus::buildPopup(QMainWindow& window)
     popup.menu = new HistoryPopup(&window);
     popup.menu->setObjectName(QStringLiteral("historyPopup"));
     popup.entries = entryActions(true, QStringLiteral("popupSlot"), popup.menu, &window);
+    popup.search = namedAction(QStringLiteral("検索(&F)"), QStringLiteral("popupSearch"), &window);
+    popup.menu->addAction(popup.search);
     popup.menu->addSeparator();
     popup.clear = namedAction(QStringLiteral("クリア(&C)"), QStringLiteral("popupClear"), &window);
     popup.menu->addAction(popup.clear);

@@ -23,6 +23,7 @@ public:
     struct Popup {
         HistoryPopup* menu = nullptr;
         std::array<QAction*, SlotItems::count> entries{};
+        QAction* search = nullptr;
         QAction* clear = nullptr;
         QAction* increment = nullptr;
         QAction* indent = nullptr;

@@ -880,6 +880,73 @@ private slots:
         target.waitForFinished();
     }
 
+    // 検索 in the popup over another application's window: words typed at
+    // a hand's pace narrow the list to an entry older than the tenth, Enter
+    // chooses it, and the keyboard is the window's again (with the entry
+    // pasted there when 選んだら貼り付ける is on); Esc closes the box with no
+    // choice and gives the keyboard back too.
+    void searchFromThePopupFindsAnOlderEntry_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("keys");        // typed into the box, then the key that ends it
+        QTest::addColumn<int>("found");           // entries listed for the typed words
+        QTest::addColumn<int>("chosen");          // -1: none
+        QTest::addColumn<QByteArray>("arrived");  // in the window, after "z" typed there
+        QTest::newRow("Enter chooses") << "Minimize=true\r\n" << "oldest|Return" << 1 << 13 << QByteArray("z");
+        QTest::newRow("chosen and pasted") << "Minimize=true\r\nPasteAfterChoosing=true\r\n" << "COPY oldest|Return"
+                                           << 1 << 13 << QByteArray("the oldest copy & onez");
+        QTest::newRow("arrows, then Enter") << "Minimize=false\r\n" << "number 1|Down Down Down Down Return" << 5
+                                            << 12 << QByteArray("z");
+        QTest::newRow("Esc closes") << "Minimize=true\r\n" << "number|Escape" << 13 << -1 << QByteArray("z");
+    }
+    void searchFromThePopupFindsAnOlderEntry()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, keys);
+        QFETCH(int, found);
+        QFETCH(int, chosen);
+        QFETCH(QByteArray, arrived);
+        const QByteArray settingsBytes = settings.toUtf8();
+        startProgram(&settingsBytes);
+        copyElsewhere("the oldest copy & one");
+        for (int i = 1; i <= 13; ++i)
+            copyElsewhere("entry number " + QByteArray::number(i));
+        QProcess target;
+        const QString typed = app->file("typed.txt");
+        const QString targetId = startPasteTarget(target, typed);
+        QVERIFY(!targetId.isEmpty());
+        openPopupAt(200, 200);
+        const int from = app->lineCount();
+        QVERIFY(xdotool({"key", "f"}));
+        const int boxOpen = app->waitForLog("search field has the keyboard", from);
+        QVERIFY2(boxOpen >= 0, qPrintable(app->lines().mid(from).join('\n')));
+        const QStringList parts = keys.split('|');
+        QVERIFY(xdotool({"sleep", "0.15", "type", "--delay", "120", parts[0]}));
+        // The list follows each letter; the words typed list these.
+        QVERIFY2(app->waitForLog(QStringLiteral("search: %1 of 14$").arg(found), boxOpen + 1) >= 0,
+                 qPrintable(app->lines().mid(boxOpen).join('\n')));
+        QStringList endKeys;
+        for (const QString& key : parts[1].split(' '))
+            endKeys << "sleep" << "0.15" << "key" << key;
+        QVERIFY(xdotool(endKeys));
+        if (chosen >= 0) {
+            QVERIFY2(app->waitForLog(QStringLiteral("search chose entry %1$").arg(chosen), from) >= 0,
+                     qPrintable(app->lines().mid(from).join('\n')));
+            QVERIFY(app->waitForLog(QStringLiteral("recall of entry %1$").arg(chosen), from) >= 0);
+            QTRY_COMPARE(x->clipboard(),
+                         chosen == 13 ? QByteArray("the oldest copy & one") : "entry number " + QByteArray::number(13 - chosen));
+        } else {
+            QVERIFY(app->waitForLog("search closed without a choice", from) >= 0);
+        }
+        QTRY_COMPARE(focusedWindow(), targetId);
+        if (settings.contains("Paste"))
+            QVERIFY2(app->waitForLog("paste sent", from) >= 0, qPrintable(app->lines().mid(from).join('\n')));
+        QVERIFY(xdotool({"sleep", "0.15", "type", "--delay", "120", "z"}));
+        QTRY_COMPARE(readFile(typed), arrived);
+        target.kill();
+        target.waitForFinished();
+    }
+
     // A terminal from Debian, waiting at a prompt: the entry arrives there
     // (with the terminal's Ctrl+Shift+V), and Enter sends it on.
     void chosenEntryIsPastedIntoATerminal()

@@ -198,7 +198,7 @@ private slots:
         QStringList popupRest;
         for (QAction* action : menu("historyPopup")->actions().mid(10))
             popupRest << (action->isSeparator() ? "-" : action->text());
-        QCOMPARE(popupRest, (QStringList{"-", "クリア(&C)", "-", "インクリメント(&I)", "インデント(&O)", "-",
+        QCOMPARE(popupRest, (QStringList{"検索(&F)", "-", "クリア(&C)", "-", "インクリメント(&I)", "インデント(&O)", "-",
                                          "メニューを閉じる(&E)", "最小化(&N)", "元に戻す(&R)", "終了(&X)"}));
         QStringList topMenus;
         for (QAction* action : form->menuBar()->actions())

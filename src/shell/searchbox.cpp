@@ -1,0 +1,185 @@
+#include "searchbox.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include "logging.h"
+
+namespace {
+
+constexpr int listedRows = 12;
+constexpr int boxWidth = 460;
+
+// A listed entry's line with its match marked, bold on the highlight's colour.
+class MatchDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        const QWidget* widget = item.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(2, 0, -2, 0);
+        QTextLayout layout(text, item.font);
+        QList<QTextLayout::FormatRange> formats;
+        if (const QVariant match = index.data(SearchResults::MatchRole); match.isValid()) {
+            QTextLayout::FormatRange range;
+            range.start = match.toPoint().x();
+            range.length = match.toPoint().y();
+            range.format.setFontWeight(QFont::Bold);
+            range.format.setBackground(item.palette.brush(QPalette::Highlight).color().lighter(170));
+            range.format.setForeground(item.palette.brush(QPalette::Text));
+            formats << range;
+        }
+        layout.setFormats(formats);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e6); // one line, cut at the view's edge
+        layout.endLayout();
+        painter->save();
+        painter->setClipRect(area);
+        painter->setPen(item.palette.color((item.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                  : QPalette::Text));
+        layout.draw(painter, QPointF(area.left(), area.top() + (area.height() - line.height()) / 2));
+        painter->restore();
+    }
+};
+
+} // namespace
+
+SearchBox::SearchBox(QWidget* parent)
+    : QFrame(parent, Qt::Popup), m_field(new QLineEdit(this)), m_list(new QListView(this)), m_count(new QLabel(this))
+{
+    setObjectName(QStringLiteral("searchBox"));
+    setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    m_field->setObjectName(QStringLiteral("searchField"));
+    m_field->setPlaceholderText(QStringLiteral("検索する語"));
+    m_list->setObjectName(QStringLiteral("searchList"));
+    m_list->setModel(&m_results);
+    m_list->setItemDelegate(new MatchDelegate(m_list));
+    m_list->setUniformItemSizes(true);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setMinimumHeight(m_list->fontMetrics().height() * listedRows);
+    m_count->setObjectName(QStringLiteral("searchCount"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(3);
+    layout->addWidget(m_field);
+    layout->addWidget(m_list);
+    layout->addWidget(m_count);
+    resize(boxWidth, sizeHint().height());
+
+    m_field->installEventFilter(this);
+    // The committed text only: a conversion in progress is no change of it.
+    connect(m_field, &QLineEdit::textChanged, this, &SearchBox::search);
+    connect(m_field, &QLineEdit::returnPressed, this, [this] { choose(m_list->currentIndex()); });
+    connect(m_list, &QListView::clicked, this, &SearchBox::choose);
+}
+
+std::optional<int> SearchBox::exec(const QStringList& entries, QPoint at)
+{
+    m_chosen.reset();
+    m_results.setEntries(entries);
+    m_field->clear();
+    search();
+    placeAt(at);
+    show();
+    activateWindow();
+    m_field->setFocus(Qt::PopupFocusReason);
+    // Test contract: "search box shown".
+    qCDebug(lcShell) << "search box shown over" << entries.size() << "entries";
+    QEventLoop loop;
+    m_loop = &loop;
+    loop.exec();
+    m_loop = nullptr;
+    // Test contract: "search chose entry k" / "search closed without a choice".
+    if (m_chosen)
+        qCDebug(lcShell) << "search chose entry" << *m_chosen;
+    else
+        qCDebug(lcShell) << "search closed without a choice";
+    return m_chosen;
+}
+
+void SearchBox::search()
+{
+    m_results.setQuery(m_field->text());
+    const int found = m_results.rowCount();
+    m_count->setText(QStringLiteral("%1 件 / %2").arg(found).arg(m_results.entryCount()));
+    if (found > 0)
+        m_list->setCurrentIndex(m_results.index(0));
+    // Test contract: "search: N of M".
+    qCDebug(lcShell) << "search:" << found << "of" << m_results.entryCount();
+}
+
+void SearchBox::choose(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    m_chosen = m_results.entryOf(index.row());
+    hide();
+}
+
+bool SearchBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field && event->type() == QEvent::FocusIn) {
+        // Test contract: "search field has the keyboard".
+        qCDebug(lcShell) << "search field has the keyboard";
+    }
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            // The list's highlight moves; the field keeps the keyboard.
+            QCoreApplication::sendEvent(m_list, event);
+            return true;
+        case Qt::Key_Escape:
+            hide();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void SearchBox::hideEvent(QHideEvent* event)
+{
+    // Closed by a choice, Esc or a click elsewhere (a popup closes itself).
+    QFrame::hideEvent(event);
+    if (m_loop)
+        m_loop->quit();
+}
+
+void SearchBox::placeAt(QPoint at)
+{
+    QRect box(at, size());
+    if (const QScreen* screen = QGuiApplication::screenAt(at)) {
+        const QRect available = screen->availableGeometry();
+        box.moveRight(std::min(box.right(), available.right()));
+        box.moveBottom(std::min(box.bottom(), available.bottom()));
+        box.moveLeft(std::max(box.left(), available.left()));
+        box.moveTop(std::max(box.top(), available.top()));
+    }
+    move(box.topLeft());
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+
+#include <QFrame>
+#include <QStringList>
+
+#include "searchresults.h"
+
+class QEventLoop;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QModelIndex;
+
+// The search box that 検索 in the history popup opens at the popup's place:
+// a field with the keyboard and, under it, the entries of the whole history
+// that hold every word typed, newest first, and how many they are. The list
+// follows the field's committed text only: while an input method converts,
+// its keys (Enter, Space, digits, the arrows) are its own and the list
+// stays as it was until the text is committed.
+class SearchBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit SearchBox(QWidget* parent = nullptr);
+
+    // Shows the box at `at` over the history's entries (newest first) and
+    // runs it until the user chooses an entry (its number) or closes the
+    // box (none).
+    std::optional<int> exec(const QStringList& entries, QPoint at);
+
+    // For the tests: the field and the list.
+    QLineEdit* field() const { return m_field; }
+    QListView* list() const { return m_list; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void search();
+    void choose(const QModelIndex& index);
+    void placeAt(QPoint at);
+
+    QLineEdit* m_field;
+    QListView* m_list;
+    QLabel* m_count;
+    SearchResults m_results;
+    QEventLoop* m_loop = nullptr;
+    std::optional<int> m_chosen;
+};
