@@ -176,8 +176,11 @@ void Program::connectHandlers()
     onPopupItem(menus.popup.minimize, [&presence] { presence.sendToTray(); });
     onPopupItem(menus.popup.restore, [this] { m_window.bringToFront(); });
     onPopupItem(menus.popup.exit, [this] { exitProgram(); });
-    on(menus.popup.menu, &QMenu::aboutToShow, [this, &presence] {
+    on(menus.popup.menu, &QMenu::aboutToShow, [this, &presence, &menus] {
         m_commands.relabelIfEdited();
+        // The search box is a window of its own, which a Wayland overlay
+        // cannot hold yet: there the popup offers no search.
+        menus.popup.search->setVisible(!m_desktop.popupPresenter());
         m_popupOpener.prepare();
         presence.updateWindowItems();
     });
