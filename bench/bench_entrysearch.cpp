@@ -7,28 +7,10 @@
 
 #include <QStringList>
 
+#include "benchhistory.h"
 #include "history/entrysearch.h"
 
 namespace {
-
-QStringList ordinaryEntries(qsizetype positions)
-{
-    const QStringList kinds = {
-        QStringLiteral("git commit -m \"Fix the parser's handling of empty lines\" && git push origin main"),
-        QStringLiteral("明日の会議は午後三時からです。資料は共有フォルダに置いてあります。"),
-        QStringLiteral("ログインＩＤ：ｔａｎａｋａ　パスワードの再発行はサポートセンターへ"),
-        QStringLiteral("SELECT id, name FROM customers WHERE created_at > '2026-01-01' ORDER BY name;"),
-        QStringLiteral("東京都千代田区丸の内１－１－１　ﾃﾞｰﾀｾﾝﾀｰ３階"),
-    };
-    QStringList entries;
-    qsizetype total = 0;
-    for (int i = 0; total < positions; ++i) {
-        // Each entry a string of its own, numbered, as copies are.
-        entries << kinds[i % kinds.size()] + QString::number(i);
-        total += entries.last().size() + 14; // the entry's delimiter and breaks
-    }
-    return entries;
-}
 
 const QStringList& history()
 {

@@ -11,7 +11,6 @@
 
 #include "controls/errorreport.h"
 #include "controls/plaintextpane.h"
-#include "history/entryaddressing.h"
 #include "platform/backgroundclipboard.h"
 #include "platform/desktop.h"
 #include "platform/desktopsession.h"
@@ -250,8 +249,7 @@ void Program::checkSettingItems()
 
 void Program::searchFromThePopup()
 {
-    const std::optional<int> k =
-        m_searchBox.exec(history::entriesOf(m_window.pane().text()), m_popupOpener.openedAt());
+    const std::optional<int> k = m_searchBox.exec(m_window.pane(), m_popupOpener.openedAt());
     if (!k) {
         m_popupOpener.giveFocusBack();
         return;

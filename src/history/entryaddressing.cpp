@@ -68,9 +68,9 @@ int countEntries(const QString& text, int most)
     return std::min(std::max(delimiters - 1, 0), most);
 }
 
-QStringList entriesOf(const QString& text)
+QList<EntrySpan> entrySpans(const QString& text)
 {
-    QStringList entries;
+    QList<EntrySpan> entries;
     qsizetype opening = text.indexOf(delimiter);
     if (opening < 0)
         return entries;
@@ -83,7 +83,7 @@ QStringList entriesOf(const QString& text)
             break;
         // Up to the closing break, CR LF (the CR is part of the selection).
         const qsizetype end = std::max(start, closing - 2);
-        entries << text.mid(start, end - start);
+        entries << EntrySpan{start, end - start};
         opening = closing;
         start = closing + delimiterLineLength;
     }

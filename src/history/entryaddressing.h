@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+#include <QList>
 
 class TextControl;
 
@@ -31,10 +31,14 @@ int countEntries(const TextControl& pane, int most);
 // The same count in a text that is not in a pane (a kept file's).
 int countEntries(const QString& text, int most);
 
-// The entries of a pane's text, newest first, as selectEntry addresses
-// them: entry k is what selecting entry k selects, without the CR that
-// closes it.
-QStringList entriesOf(const QString& text);
+// Where the entries of a pane's text lie, newest first, as selectEntry
+// addresses them: entry k is what selecting entry k selects, without the CR
+// that closes it.
+struct EntrySpan {
+    qsizetype start;
+    qsizetype length;
+};
+QList<EntrySpan> entrySpans(const QString& text);
 
 // Whether the text begins with a delimiter, as the addressing of entry 0
 // assumes. A pane wiped by hand, or a kept file of another shape, does not.

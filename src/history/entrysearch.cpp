@@ -29,23 +29,33 @@ bool isSpace(QChar c)
 
 } // namespace
 
-QString foldForSearch(const QString& text)
+std::optional<QString> foldedIfChanged(QStringView text)
 {
-    // Most texts (ASCII, most Japanese) have nothing to change: they keep
-    // their own string, which Qt shares instead of copying.
-    QString folded = text.normalized(QString::NormalizationForm_KC);
-    if (folded == text)
-        folded = text;
+    // A string over the text's own characters: each step that changes
+    // nothing (Qt's normalization and case folding both check first) keeps
+    // them, and the end says whether any step made a string of its own.
+    const QString raw = QString::fromRawData(text.data(), text.size());
+    QString folded = raw.normalized(QString::NormalizationForm_KC);
+    if (folded.constData() != raw.constData() && folded == raw)
+        folded = raw;
+    folded = std::move(folded).toCaseFolded();
     const auto katakana = std::find_if(folded.cbegin(), folded.cend(),
                                        [](QChar c) { return isKatakana(c.unicode()); });
-    if (katakana == folded.cend())
-        return folded;
-    const qsizetype from = katakana - folded.cbegin();
-    char16_t* units = reinterpret_cast<char16_t*>(folded.data()); // detaches
-    for (qsizetype i = from; i < folded.size(); ++i)
-        if (isKatakana(units[i]))
-            units[i] = char16_t(units[i] - kanaDistance);
+    if (katakana != folded.cend()) {
+        const qsizetype from = katakana - folded.cbegin();
+        char16_t* units = reinterpret_cast<char16_t*>(folded.data()); // a copy of its own
+        for (qsizetype i = from; i < folded.size(); ++i)
+            if (isKatakana(units[i]))
+                units[i] = char16_t(units[i] - kanaDistance);
+    }
+    if (folded.constData() == raw.constData())
+        return std::nullopt;
     return folded;
+}
+
+QString foldForSearch(const QString& text)
+{
+    return foldedIfChanged(text).value_or(text);
 }
 
 QStringList searchWords(const QString& field)
@@ -68,7 +78,7 @@ QStringList searchWords(const QString& field)
 bool matchesAll(QStringView foldedEntry, const QStringList& words)
 {
     return std::all_of(words.cbegin(), words.cend(), [&](const QString& word) {
-        return foldedEntry.contains(word, Qt::CaseInsensitive);
+        return foldedEntry.contains(word);
     });
 }
 
@@ -93,7 +103,7 @@ Found firstMatch(const QString& text, const QStringList& words)
         start = end;
     }
     for (const QString& word : words) {
-        const qsizetype at = folded.indexOf(word, 0, Qt::CaseInsensitive);
+        const qsizetype at = folded.indexOf(word);
         if (at < 0 || word.isEmpty())
             continue;
         return {starts[at], ends[at + word.size() - 1] - starts[at]};

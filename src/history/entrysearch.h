@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,10 +14,12 @@ namespace history {
 // the case, full- or half-width forms (Unicode compatibility folding) and
 // hiragana or katakana.
 
-// The text as the search compares it: compatibility-folded (NFKC), with
-// katakana as hiragana. Case stays: it is ignored when comparing. A text
-// that folding leaves alone comes back as the same, shared string, so
-// keeping the folded entries costs nothing for most of them.
+// The text as the search compares it: compatibility-folded (NFKC), case-
+// folded, with katakana as hiragana. None when folding changes nothing (most
+// lower-case ASCII and Japanese): the text itself is then compared, so that
+// a long history's folded entries cost little.
+std::optional<QString> foldedIfChanged(QStringView text);
+// The same, always a string: the text itself (shared) when nothing changes.
 QString foldForSearch(const QString& text);
 
 // The folded words of a search field; none for a field of spaces only.

@@ -10,7 +10,10 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include "controls/textcontrol.h"
 
 #include "logging.h"
 
@@ -94,22 +97,30 @@ SearchBox::SearchBox(QWidget* parent)
     connect(m_list, &QListView::clicked, this, &SearchBox::choose);
 }
 
-std::optional<int> SearchBox::exec(const QStringList& entries, QPoint at)
+std::optional<int> SearchBox::exec(const TextControl& pane, QPoint at)
 {
     m_chosen.reset();
-    m_results.setEntries(entries);
+    m_results.clear();
     m_field->clear();
-    search();
+    m_count->clear();
     placeAt(at);
     show();
     activateWindow();
     m_field->setFocus(Qt::PopupFocusReason);
     // Test contract: "search box shown".
-    qCDebug(lcShell) << "search box shown over" << entries.size() << "entries";
+    qCDebug(lcShell) << "search box shown";
+    // The entries once the box is on screen; keys typed meanwhile wait.
+    QTimer::singleShot(0, this, [this, &pane] {
+        if (!isVisible())
+            return;
+        m_results.setPaneText(pane.text());
+        search();
+    });
     QEventLoop loop;
     m_loop = &loop;
     loop.exec();
     m_loop = nullptr;
+    m_results.clear();
     // Test contract: "search chose entry k" / "search closed without a choice".
     if (m_chosen)
         qCDebug(lcShell) << "search chose entry" << *m_chosen;

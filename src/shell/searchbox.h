@@ -3,7 +3,6 @@
 #include <optional>
 
 #include <QFrame>
-#include <QStringList>
 
 #include "searchresults.h"
 
@@ -12,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QModelIndex;
+class TextControl;
 
 // The search box that 検索 in the history popup opens at the popup's place:
 // a field with the keyboard and, under it, the entries of the whole history
@@ -24,10 +24,10 @@ class SearchBox : public QFrame {
 public:
     explicit SearchBox(QWidget* parent = nullptr);
 
-    // Shows the box at `at` over the history's entries (newest first) and
-    // runs it until the user chooses an entry (its number) or closes the
-    // box (none).
-    std::optional<int> exec(const QStringList& entries, QPoint at);
+    // Shows the box at `at` over the entries of the history in `pane` and
+    // runs it until the user chooses an entry (its number, 0 the newest) or
+    // closes the box (none). The box shows at once; the entries follow.
+    std::optional<int> exec(const TextControl& pane, QPoint at);
 
     // For the tests: the field and the list.
     QLineEdit* field() const { return m_field; }

@@ -1,5 +1,7 @@
 #include "searchresults.h"
 
+#include <algorithm>
+
 #include <QPoint>
 
 #include "history/entrysearch.h"
@@ -45,33 +47,59 @@ SearchResults::SearchResults(QObject* parent) : QAbstractListModel(parent) {}
 
 SearchResults::~SearchResults()
 {
+    waitForFolding();
+}
+
+void SearchResults::waitForFolding()
+{
     if (m_folding.valid())
         m_folding.wait();
 }
 
-void SearchResults::setEntries(QStringList entries)
+void SearchResults::setPaneText(QString text)
 {
     beginResetModel();
-    if (m_folding.valid())
-        m_folding.wait();
-    m_entries = std::move(entries);
+    waitForFolding();
+    m_folding = {};
+    m_text = std::move(text);
+    m_spans = history::entrySpans(m_text);
     m_folded.clear();
     m_words.clear();
-    m_matches.resize(std::size_t(m_entries.size()));
-    for (int k = 0; k < int(m_entries.size()); ++k)
+    m_matches.resize(std::size_t(m_spans.size()));
+    for (int k = 0; k < int(m_spans.size()); ++k)
         m_matches[std::size_t(k)] = k;
-    // Strings are shared between threads safely; the list is the thread's copy.
-    m_folding = std::async(std::launch::async, [entries = m_entries] {
-        QStringList folded;
-        folded.reserve(entries.size());
-        for (const QString& entry : entries)
-            folded << history::foldForSearch(entry);
+    // The thread reads the text this object keeps, unchanged until the
+    // thread has been waited for.
+    m_folding = std::async(std::launch::async, [text = QStringView(m_text), spans = m_spans] {
+        Folded folded;
+        folded.reserve(std::size_t(spans.size()));
+        for (const history::EntrySpan& span : spans)
+            folded.push_back(history::foldedIfChanged(text.mid(span.start, span.length)));
         return folded;
     });
     endResetModel();
 }
 
-const QStringList& SearchResults::folded()
+void SearchResults::clear()
+{
+    beginResetModel();
+    waitForFolding();
+    m_folding = {};
+    m_text.clear();
+    m_spans.clear();
+    m_folded = {};
+    m_words.clear();
+    m_matches.clear();
+    endResetModel();
+}
+
+QStringView SearchResults::entry(int k) const
+{
+    const history::EntrySpan& span = m_spans.at(k);
+    return QStringView(m_text).mid(span.start, span.length);
+}
+
+const SearchResults::Folded& SearchResults::folded()
 {
     if (m_folding.valid())
         m_folded = m_folding.get();
@@ -81,19 +109,33 @@ const QStringList& SearchResults::folded()
 void SearchResults::setQuery(const QString& field)
 {
     const QStringList words = history::searchWords(field);
-    if (words == m_words && !m_matches.empty())
+    if (words == m_words)
         return;
+    // Words that only grow (more letters, more words) find among what the
+    // last ones found: what typing does, letter by letter.
+    const bool narrows = !m_words.isEmpty() && std::all_of(m_words.cbegin(), m_words.cend(), [&](const QString& old) {
+        return std::any_of(words.cbegin(), words.cend(), [&](const QString& word) { return word.contains(old); });
+    });
     beginResetModel();
+    std::vector<int> candidates;
+    if (narrows) {
+        candidates.swap(m_matches);
+    } else {
+        candidates.resize(std::size_t(m_spans.size()));
+        for (int k = 0; k < int(m_spans.size()); ++k)
+            candidates[std::size_t(k)] = k;
+    }
     m_words = words;
     m_matches.clear();
     if (words.isEmpty()) {
-        for (int k = 0; k < int(m_entries.size()); ++k)
-            m_matches.push_back(k);
+        m_matches = std::move(candidates);
     } else {
-        const QStringList& entries = folded();
-        for (int k = 0; k < int(entries.size()); ++k)
-            if (history::matchesAll(entries.at(k), words))
+        const Folded& forms = folded();
+        for (const int k : candidates) {
+            const std::optional<QString>& form = forms[std::size_t(k)];
+            if (history::matchesAll(form ? QStringView(*form) : entry(k), words))
                 m_matches.push_back(k);
+        }
     }
     endResetModel();
 }
@@ -107,14 +149,14 @@ QVariant SearchResults::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const QString& entry = m_entries.at(entryOf(index.row()));
+    const QString text = entry(entryOf(index.row())).left(labelLength * 2 + 1).toString();
     if (role == Qt::DisplayRole)
-        return lineOf(entry).text;
+        return lineOf(text).text;
     if (role == Qt::ToolTipRole)
-        return entry.left(1000);
+        return entry(entryOf(index.row())).left(1000).toString();
     if (role == MatchRole) {
-        const Line line = lineOf(entry);
-        const history::Found found = history::firstMatch(entry.left(line.shownEnd), m_words);
+        const Line line = lineOf(text);
+        const history::Found found = history::firstMatch(text.left(line.shownEnd), m_words);
         if (found.start < 0)
             return {};
         // Entry positions to line positions: a CR LF is one mark.

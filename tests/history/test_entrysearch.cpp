@@ -15,7 +15,7 @@ private slots:
         QTest::newRow("half-width spaces") << "  git  push " << QStringList{"git", "push"};
         QTest::newRow("a full-width space") << u"東京\u3000駅"_qs << QStringList{u"東京"_qs, u"駅"_qs};
         QTest::newRow("a tab") << "a\tb" << QStringList{"a", "b"};
-        QTest::newRow("full-width letters fold") << u"ＡＢＣ"_qs << QStringList{"ABC"};
+        QTest::newRow("full-width capitals fold") << u"ＡＢＣ"_qs << QStringList{"abc"};
         QTest::newRow("katakana folds to hiragana") << u"カタカナ"_qs << QStringList{u"かたかな"_qs};
     }
     void wordsAreSplitAtAnySpace()
@@ -67,7 +67,8 @@ private slots:
     {
         QTest::addColumn<QString>("literal");
         QTest::addColumn<bool>("shared");
-        QTest::newRow("ASCII") << "git push --force-with-lease" << true;
+        QTest::newRow("lower-case ASCII") << "git push --force-with-lease" << true;
+        QTest::newRow("capitals") << "Git Push" << false;
         QTest::newRow("kanji and hiragana") << u"日本語のひらがな"_qs << true;
         QTest::newRow("katakana") << u"テキスト"_qs << false;
         QTest::newRow("full-width letters") << u"ＡＢＣ"_qs << false;

@@ -9,22 +9,33 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "controls/memorytextcontrol.h"
+#include "support/fakeclipboard.h"
 #include "shell/searchbox.h"
 
 namespace {
 
-const QStringList history = {"gamma ray", "beta test", "alpha beta", "ベータ版のメモ", "delta"};
+const QStringList someEntries = {"gamma ray", "beta test", "alpha beta", "ベータ版のメモ", "delta"};
 
-// Runs the box over `entries` while `act` types into it; what it returned.
+// Runs the box over a pane holding `entries` (newest first) while `act`
+// types into it, once it lists them all; what it returned.
 std::optional<int> runBox(SearchBox& box, const QStringList& entries, const std::function<void()>& act)
 {
+    FakeClipboard clipboard;
+    MemoryTextControl pane(clipboard);
+    QString text = QStringLiteral("-^&-^\r\n");
+    for (const QString& entry : entries)
+        text += entry + QStringLiteral("\r\n-^&-^\r\n");
+    pane.setText(text);
     QTimer::singleShot(0, &box, [&] {
+        if (!QTest::qWaitFor([&] { return box.list()->model()->rowCount() == entries.size(); }))
+            QFAIL("the box did not list the entries");
         act();
         // Whatever the keys left open closes now: no choice.
         if (box.isVisible())
             QTest::keyClick(box.field(), Qt::Key_Escape);
     });
-    return box.exec(entries, QPoint(20, 20));
+    return box.exec(pane, QPoint(20, 20));
 }
 
 void type(SearchBox& box, const QString& keys)
@@ -74,7 +85,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(int, chosen);
         SearchBox box;
-        const std::optional<int> got = runBox(box, history, [&] { type(box, keys); });
+        const std::optional<int> got = runBox(box, someEntries, [&] { type(box, keys); });
         QCOMPARE(got.value_or(-1), chosen);
         QVERIFY(!box.isVisible());
     }
@@ -85,7 +96,7 @@ private slots:
     {
         SearchBox box;
         int duringPreedit = -1, afterCommit = -1;
-        const std::optional<int> got = runBox(box, history, [&] {
+        const std::optional<int> got = runBox(box, someEntries, [&] {
             QInputMethodEvent preedit(QStringLiteral("べーた"), {});
             QCoreApplication::sendEvent(box.field(), &preedit);
             duringPreedit = box.list()->model()->rowCount();
@@ -95,7 +106,7 @@ private slots:
             afterCommit = box.list()->model()->rowCount();
             QTest::keyClick(box.field(), Qt::Key_Return);
         });
-        QCOMPARE(duringPreedit, int(history.size()));
+        QCOMPARE(duringPreedit, int(someEntries.size()));
         QCOMPARE(afterCommit, 1);
         QCOMPARE(got.value_or(-1), 3);
     }
@@ -121,7 +132,7 @@ private slots:
     void linesShowBreaksAndTabs()
     {
         SearchResults results;
-        results.setEntries({"a\r\nb\tc", QString(70, 'x'), "line\nfeed"});
+        results.setPaneText(u"-^&-^\r\na\r\nb\tc\r\n-^&-^\r\n"_qs + QString(70, 'x') + u"\r\n-^&-^\r\nline\nfeed\r\n-^&-^\r\n"_qs);
         QCOMPARE(results.data(results.index(0), Qt::DisplayRole).toString(), u"a↵b→c"_qs);
         QCOMPARE(results.data(results.index(1), Qt::DisplayRole).toString(), QString(60, 'x') + "...");
         QCOMPARE(results.data(results.index(2), Qt::DisplayRole).toString(), u"line↵feed"_qs);
