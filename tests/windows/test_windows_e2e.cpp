@@ -533,6 +533,37 @@ private slots:
         QVERIFY(wine->waitForLine("snipperhold.err", "popup closed without a choice", from) >= 0);
     }
 
+    // 検索 in the popup over the target: a word typed at a hand's pace finds
+    // an entry older than the tenth, Enter puts it on the clipboard, and the
+    // target is the active window again, where a paste lands.
+    void searchFromThePopupFindsAnOlderEntry()
+    {
+        copyFromX("searched for & found");
+        for (int i = 1; i <= 10; ++i)
+            copyFromX("filler " + QByteArray::number(i));
+        QVERIFY(xdotool({"mousemove", "150", "150", "click", "1"}));
+        const int targetFrom = wine->lineCount("pastetarget.out");
+        const int from = wine->lineCount("snipperhold.err");
+        hotkeyGesture();
+        QVERIFY(wine->waitForLine("snipperhold.err", "hotkey popup at", from) >= 0);
+        popupHasTheKeyboard("snipperhold.err", from);
+        QVERIFY(xdotool({"key", "f"}));
+        const int boxOpen = wine->waitForLine("snipperhold.err", "search field has the keyboard", from);
+        QVERIFY2(boxOpen >= 0, qPrintable(wine->lines("snipperhold.err", from).join('\n')));
+        QVERIFY(xdotool({"sleep", "0.15", "type", "--delay", "120", "searched"}));
+        QVERIFY2(wine->waitForLine("snipperhold.err", "search: 1 of", boxOpen) >= 0,
+                 qPrintable(wine->lines("snipperhold.err", boxOpen).join('\n')));
+        QVERIFY(xdotool({"sleep", "0.15", "key", "Return"}));
+        QVERIFY2(wine->waitForLine("snipperhold.err", "search chose entry 10$", from) >= 0,
+                 qPrintable(wine->lines("snipperhold.err", boxOpen).join('\n')));
+        QTRY_COMPARE_WITH_TIMEOUT(x.clipboard(), QByteArray("searched for & found"), windowStateMs);
+        QVERIFY(wine->waitForLine("pastetarget.out", "^active", targetFrom) >= 0);
+        QVERIFY(wine->focusDesktop());
+        QVERIFY(xdotool({"key", "ctrl+v"}));
+        QVERIFY2(wine->waitForLine("pastetarget.out", "^text .*searched for & found$", targetFrom) >= 0,
+                 qPrintable(wine->lines("pastetarget.out", targetFrom).join('\n')));
+    }
+
     void exitWritesTheSettingsFile()
     {
         qInfo("snipperhold.exe: %ld kB resident after the steps above", residentKb(program->processId()));
