@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "controls/plaintextpane.h"
@@ -519,6 +520,12 @@ private slots:
             popup, &QMenu::aboutToShow, popup,
             [&] {
                 QTimer::singleShot(0, popup, [&] {
+                    // A failed check returns early: the popup closes even so,
+                    // or its loop would hold every step after this one.
+                    const auto closeAnyway = qScopeGuard([&] {
+                        if (!keyTaken)
+                            popup->close();
+                    });
                     // The main window took the front for the popup.
                     QCOMPARE(desktop->windows.front, WindowHandle(0x5151));
                     desktop->keys.type(between);
