@@ -10,7 +10,7 @@ set -euo pipefail
 build_pkgs=(cmake g++ make qt6-base-dev libxi-dev libxtst-dev libxfixes-dev libx11-dev
             pkg-config libwayland-dev wayland-protocols libxkbcommon-dev)
 run_pkgs=(fonts-ipafont-gothic qt6-translations-l10n)
-test_pkgs=(xvfb xclip xdotool trayer openbox xfce4-panel xfce4-terminal dbus-x11 fonts-ipafont-gothic qt6-translations-l10n
+test_pkgs=(xvfb xclip xdotool trayer openbox xfce4-panel xfce4-terminal dbus-x11 fonts-ipafont-gothic qt6-translations-l10n fcitx5 fcitx5-mozc fcitx5-frontend-qt6
            imagemagick x11-utils
            libbenchmark-dev libgtest-dev clang libclang-rt-14-dev
            dpkg-dev lintian desktop-file-utils appstream librsvg2-bin dex
