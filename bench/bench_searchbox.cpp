@@ -80,6 +80,9 @@ void changeTheField(benchmark::State& state, bool firstWord)
     for (auto _ : state) {
         double longest = 0;
         withOpenBox(box, [&] {
+            // The changes after the first: the entries are folded by then.
+            if (!firstWord)
+                box.field()->setText(steps[0]);
             for (int i = firstWord ? 0 : 1; i < (firstWord ? 1 : int(steps.size())); ++i) {
                 QElapsedTimer timer;
                 timer.start();

@@ -29,8 +29,38 @@ bool isSpace(QChar c)
 
 } // namespace
 
+// Characters that compatibility and case folding leave as they are, and the
+// katakana that become hiragana: everyday Japanese and lower-case ASCII
+// consist of nothing else, and need no table lookups.
+bool foldsByHand(char16_t c)
+{
+    return (c < 0x80 && !(c >= u'A' && c <= u'Z')) || (c >= 0x3001 && c <= 0x3003) || (c >= 0x300C && c <= 0x300F)
+           || (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC || (c >= 0x4E00 && c <= 0x9FFF);
+}
+
+char16_t foldByHand(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return char16_t(c + (u'a' - u'A'));
+    return isKatakana(c) ? char16_t(c - kanaDistance) : c;
+}
+
 std::optional<QString> foldedIfChanged(QStringView text)
 {
+    const char16_t* begin = text.utf16();
+    const char16_t* end = begin + text.size();
+    // Most entries: lower-case ASCII and everyday Japanese, and capitals.
+    const bool byHand = std::all_of(begin, end, [](char16_t c) { return foldsByHand(c) || (c >= u'A' && c <= u'Z'); });
+    if (byHand) {
+        const char16_t* first = std::find_if(begin, end, [](char16_t c) { return foldByHand(c) != c; });
+        if (first == end)
+            return std::nullopt;
+        QString folded = text.toString();
+        char16_t* units = reinterpret_cast<char16_t*>(folded.data());
+        for (qsizetype i = first - begin; i < folded.size(); ++i)
+            units[i] = foldByHand(units[i]);
+        return folded;
+    }
     // A string over the text's own characters: each step that changes
     // nothing (Qt's normalization and case folding both check first) keeps
     // them, and the end says whether any step made a string of its own.
