@@ -343,6 +343,42 @@ private slots:
         QVERIFY(pane.selStart() + pane.selLength() <= pane.textLength());
     }
 
+    // Entries read through the selection behind the user's back: the
+    // contract's selection works as ever, and the widget keeps the user's
+    // cursor until the pane shows the selection again.
+    void selectionLeftOutOfTheWidgetWhileAsked()
+    {
+        QPlainTextEdit widget;
+        FakeClipboard clipboard;
+        PlainTextPane pane(&widget, clipboard);
+        pane.setText("-^&-^\r\nfirst\r\n-^&-^\r\nsecond\r\n-^&-^\r\n");
+        QTextCursor user(widget.document());
+        user.setPosition(20); // "cond" of "second"
+        user.setPosition(24, QTextCursor::KeepAnchor);
+        widget.setTextCursor(user);
+
+        pane.leaveWidgetCursorAlone(true);
+        pane.setSelStart(7);
+        pane.setSelLength(6); // "first" and its CR
+        QCOMPARE(pane.selStart(), 7);
+        QCOMPARE(pane.selLength(), 6);
+        QCOMPARE(pane.selText(), "first");
+        pane.setSelStart(0);
+        pane.setSelText("-^&-^\r\nnew\r\n");
+        QCOMPARE(pane.selStart(), 12);
+        QCOMPARE(pane.selLength(), 0);
+        QCOMPARE(pane.text(), "-^&-^\r\nnew\r\n-^&-^\r\nfirst\r\n-^&-^\r\nsecond\r\n-^&-^\r\n");
+        // The user's selection followed the text it was on.
+        QCOMPARE(widget.textCursor().selectedText(), "cond");
+
+        pane.leaveWidgetCursorAlone(false);
+        QCOMPARE(widget.textCursor().selectedText(), "cond");
+        QCOMPARE(pane.selText(), "cond");
+        pane.setSelStart(7);
+        pane.setSelLength(3);
+        QCOMPARE(widget.textCursor().selectedText(), "new");
+    }
+
     void lengthCountsBlocksAsTwoPositions()
     {
         QPlainTextEdit widget;
