@@ -149,8 +149,12 @@ measure_big() {
   copy_file "$file"
   wait_log "$from" 'captured [0-9]+ characters'
   wait "$gesture" || true
+  # Presses the blocked program took in late may open the popup after the
+  # tool has given up on them.
+  wait_quiet
   close_popup
   wait_quiet
+  close_popup
   wait_kept
   block[$name.capture]=$(longest_block "$from")
   block[$name.gesture]=$(tail -n 1 "$work/gesture-$name.txt" | sed 's/^pace [^:]*: //')
