@@ -53,7 +53,7 @@ lines() { wc -l < "$work/log"; }
 wait_log() {
   local from=$1 pattern=$2 seconds=${3:-60} _
   for _ in $(seq $(( seconds * 10 ))); do
-    tail -n +"$(( from + 1 ))" "$work/log" | grep -qE "$pattern" && return 0
+    tail -n +"$(( from + 1 ))" "$work/log" | grep -E "$pattern" >/dev/null && return 0
     sleep 0.1
   done
   echo "huge-copies: no \"$pattern\" in the log after ${seconds} s; its last lines:" >&2
