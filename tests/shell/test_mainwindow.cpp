@@ -909,6 +909,23 @@ private slots:
         QCOMPARE(program->slotItems().caption(SlotItems::Menu::Popup, 0), crlfEntry.left(20) + "...(&0)");
     }
 
+    // The shown pane keeps its width however long the history grows: a
+    // change of width lays every line of the history out anew.
+    void thePaneKeepsItsWidthAsTheHistoryGrows()
+    {
+        const QByteArray shown("Minimize=false\r\n");
+        runFirstTick(&shown);
+        auto* pane = form->findChild<QPlainTextEdit*>("historyPane");
+        QCoreApplication::processEvents();
+        const int width = pane->viewport()->width();
+        copyFromOtherApplication("short");
+        QCoreApplication::processEvents();
+        QCOMPARE(pane->viewport()->width(), width);
+        copyFromOtherApplication(QStringLiteral("a line\n").repeated(200));
+        QCoreApplication::processEvents();
+        QCOMPARE(pane->viewport()->width(), width);
+    }
+
     void saveFailureIsReportedAndNothingWritten()
     {
         ErrorReports boxes;
