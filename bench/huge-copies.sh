@@ -219,6 +219,9 @@ if command -v copyq >/dev/null; then
     sleep 3
     case $n in 1|3|10) copyq_mem+=("$(tree_rss "$copyq_pid")") ;; esac
   done
+  # Its own way out, so that it has stopped writing its files when they go.
+  copyq_cmd exit >/dev/null 2>&1 || true
+  for _ in $(seq 100); do kill -0 "$copyq_pid" 2>/dev/null || break; sleep 0.1; done
 fi
 
 echo
