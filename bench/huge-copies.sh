@@ -166,10 +166,15 @@ measure_big() {
   sleep 0.2
   xdotool key 0
   wait_log "$from" 'recall of entry 0' 10
-  wait_log "$from" 'captured [0-9]+ characters'
+  # The program reads its own copy back as a new entry; a read that waited
+  # longer than its answer time for the blocked program finds nothing.
+  wait_log "$from" 'captured [0-9]+ characters|nothing on the clipboard'
   wait_kept
   wait_quiet
   block[$name.recall]=$(longest_block "$from")
+  if tail -n +"$(( from + 1 ))" "$work/log" | grep 'nothing on the clipboard' >/dev/null; then
+    block[$name.recall]="${block[$name.recall]}, not read back"
+  fi
 
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   sleep 0.3
