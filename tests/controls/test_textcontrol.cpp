@@ -358,11 +358,14 @@ private slots:
         widget.setTextCursor(user);
 
         pane.leaveWidgetCursorAlone(true);
+        // Reading changes nothing, and the document says so.
+        QSignalSpy changes(&widget, &QPlainTextEdit::textChanged);
         pane.setSelStart(7);
         pane.setSelLength(6); // "first" and its CR
         QCOMPARE(pane.selStart(), 7);
         QCOMPARE(pane.selLength(), 6);
         QCOMPARE(pane.selText(), "first");
+        QCOMPARE(changes.count(), 0);
         pane.setSelStart(0);
         pane.setSelText("-^&-^\r\nnew\r\n");
         QCOMPARE(pane.selStart(), 12);
