@@ -111,11 +111,15 @@ void Program::prepareCapture()
     // cursor, selection and view are put back after it, and the keyboard
     // focus is never moved, so that typing goes on where it was. A window in
     // the tray shows the newest entry when it comes back.
+    // Meanwhile the pane's widget does not show the selections the capture
+    // makes: the view put back after it is the user's anyway.
     m_capture.capturing = [this, &pane] {
         m_viewBeforeCapture.emplace(&pane);
         pane.setUndoRedoEnabled(false);
+        m_window.pane().leaveWidgetCursorAlone(true);
     };
     m_capture.captured = [this, &pane] {
+        m_window.pane().leaveWidgetCursorAlone(false);
         pane.setUndoRedoEnabled(true);
         if (m_viewBeforeCapture)
             m_viewBeforeCapture->restore(!m_window.isVisible());

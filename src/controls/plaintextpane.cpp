@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,6 +18,27 @@ QString toDocumentText(const QString& crlfText)
 {
     return linebreaks::toLf(crlfText);
 }
+
+// Placing a QTextCursor measures its x in the layout of its line, and on a
+// line of megabytes that shapes the whole line again: a second or more, and
+// some 25 bytes a character while it lasts. Inside an edit block Qt leaves
+// the x to be measured when a move needs it, so the pane places its cursors
+// inside one. Nothing is edited in it; the document's signals are held back
+// at its end, where the document would report a change all the same.
+class UnmeasuredCursors {
+public:
+    explicit UnmeasuredCursors(QTextDocument* document) : m_block(document) { m_block.beginEditBlock(); }
+    ~UnmeasuredCursors()
+    {
+        const QSignalBlocker quiet(m_block.document());
+        m_block.endEditBlock();
+    }
+    UnmeasuredCursors(const UnmeasuredCursors&) = delete;
+    UnmeasuredCursors& operator=(const UnmeasuredCursors&) = delete;
+
+private:
+    QTextCursor m_block;
+};
 
 } // namespace
 
@@ -104,6 +126,7 @@ QTextCursor PlainTextPane::documentCursor(int start, int length) const
     const DocPosition to = toDocument(start + length);
     // A range starting inside a break shows from the next line on.
     const int docStart = from.betweenCrAndLf ? from.position + 1 : from.position;
+    const UnmeasuredCursors unmeasured(m_widget->document());
     QTextCursor cursor(m_widget->document());
     cursor.setPosition(docStart);
     cursor.setPosition(std::max(to.position, docStart), QTextCursor::KeepAnchor);
@@ -113,15 +136,26 @@ QTextCursor PlainTextPane::documentCursor(int start, int length) const
 void PlainTextPane::select(int start, int length)
 {
     const QTextCursor cursor = documentCursor(start, length);
-    m_widget->setTextCursor(cursor);
+    if (!m_widgetCursorLeftAlone)
+        m_widget->setTextCursor(cursor);
     m_kept = {start, length};
     m_keptAnchor = cursor.anchor();
     m_keptCursor = cursor.position();
     m_keptEdits = m_edits;
 }
 
+void PlainTextPane::leaveWidgetCursorAlone(bool leaveAlone)
+{
+    m_widgetCursorLeftAlone = leaveAlone;
+    // From here on the widget's cursor is the selection again.
+    m_keptAnchor = -1;
+    m_keptCursor = -1;
+}
+
 PlainTextPane::Selection PlainTextPane::currentSelection() const
 {
+    if (m_widgetCursorLeftAlone)
+        return m_kept;
     const QTextCursor cursor = m_widget->textCursor();
     if (cursor.anchor() == m_keptAnchor && cursor.position() == m_keptCursor
         && m_edits == m_keptEdits)

@@ -45,6 +45,14 @@ public:
 
     QPlainTextEdit* widget() const { return m_widget; }
 
+    // While on, the contract's selection lives in the pane alone and the
+    // widget's cursor stays where it is, for reading entries through the
+    // selection behind the user's back: showing each selection in the
+    // widget makes it measure the cursor's place on the screen, which on a
+    // line of megabytes lays the whole line out. Off again, the widget's
+    // cursor is the selection.
+    void leaveWidgetCursorAlone(bool leaveAlone);
+
 protected:
     ClipboardAccess& clipboard() const override { return m_clipboard; }
 
@@ -78,4 +86,5 @@ private:
     int m_keptCursor = -1;
     quint64 m_keptEdits = 0;
     quint64 m_edits = 0;
+    bool m_widgetCursorLeftAlone = false;
 };

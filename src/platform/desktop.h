@@ -44,8 +44,9 @@ public:
 };
 
 namespace desktop {
-// Before QApplication exists: chooses the windowing platform and checks that
-// a desktop session can be reached. On failure returns false with one line
+// Before QApplication exists: sets up how the process returns freed memory,
+// chooses the windowing platform and checks that a desktop session can be
+// reached. On failure returns false with one line
 // for the user in `problem`.
 bool prepare(QString* problem);
 // After QApplication exists.

@@ -52,6 +52,11 @@ void MainWindow::buildPane(ClipboardAccess& paneClipboard)
     m_historyPane = new QPlainTextEdit(this);
     m_historyPane->setObjectName(QStringLiteral("historyPane"));
     m_historyPane->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A pane that changes width lays out every line anew, which makes a
+    // layout object for each: a vertical scroll bar that came and went with
+    // the history's length would do that whenever it passed a screenful,
+    // about 1 KB a line and seconds for a copy of many thousand lines.
+    m_historyPane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_historyPane->setTabChangesFocus(false);
     // The user's edits and Clear can be undone; captures are made with undo
     // off, so the undo steps never hold more than what the user changed since

@@ -265,6 +265,45 @@ private slots:
         c->setSelLength(20);
         QCOMPARE(c->selText(), "0123456789012345678");
     }
+
+    // Multi-megabyte entries go in at the top as a capture puts them, and
+    // come back whole through the selection and the clipboard.
+    void hugeEntriesComeBackWhole_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("10 MB on one line") << QStringLiteral("function(a,b){return a+b;};").repeated(370000);
+        QTest::newRow("Japanese, surrogate pairs and tabs")
+            << QString::fromUtf8("日本語\t😀テキスト\t").repeated(100000);
+        QString lines;
+        for (int i = 0; i < 100000; ++i)
+            lines += QStringLiteral("line %1\r\n").arg(i);
+        lines.chop(2);
+        QTest::newRow("many short lines") << lines;
+    }
+    void hugeEntriesComeBackWhole()
+    {
+        QFETCH(QString, entry);
+        const QString older = QStringLiteral("-^&-^\r\nolder\r\n-^&-^\r\n");
+        c->setText(older);
+        c->setSelStart(0);
+        c->setSelText("-^&-^\r\n" + entry + "\r\n");
+        const QString expected = "-^&-^\r\n" + entry + "\r\n" + older;
+        QCOMPARE(c->textLength(), expected.size());
+        QVERIFY2(c->text() == expected, "the pane's text differs from the entry put in");
+        QCOMPARE(c->selStart(), 7 + entry.size() + 2);
+
+        // The entry and the CR that closes it, as the history selects it.
+        c->setSelStart(7);
+        c->setSelLength(entry.size() + 1);
+        QCOMPARE(c->selLength(), entry.size() + 1);
+        QVERIFY2(c->selText() == entry, qPrintable(QStringLiteral("%1 of %2 characters back").arg(c->selText().size()).arg(entry.size())));
+        c->copyToClipboard();
+        QVERIFY(m_clipboard.content.text == entry);
+        // The entry after it is still where it was.
+        c->setSelStart(7 + entry.size() + 2 + 7);
+        c->setSelLength(5);
+        QCOMPARE(c->selText(), "older");
+    }
 };
 
 // What only the pane adapter has: a document that the user edits directly.
@@ -302,6 +341,45 @@ private slots:
         QCOMPARE(pane.text(), "Zab\r\ncd");
         QVERIFY(pane.selLength() >= 0);
         QVERIFY(pane.selStart() + pane.selLength() <= pane.textLength());
+    }
+
+    // Entries read through the selection behind the user's back: the
+    // contract's selection works as ever, and the widget keeps the user's
+    // cursor until the pane shows the selection again.
+    void selectionLeftOutOfTheWidgetWhileAsked()
+    {
+        QPlainTextEdit widget;
+        FakeClipboard clipboard;
+        PlainTextPane pane(&widget, clipboard);
+        pane.setText("-^&-^\r\nfirst\r\n-^&-^\r\nsecond\r\n-^&-^\r\n");
+        QTextCursor user(widget.document());
+        user.setPosition(20); // "cond" of "second"
+        user.setPosition(24, QTextCursor::KeepAnchor);
+        widget.setTextCursor(user);
+
+        pane.leaveWidgetCursorAlone(true);
+        // Reading changes nothing, and the document says so.
+        QSignalSpy changes(&widget, &QPlainTextEdit::textChanged);
+        pane.setSelStart(7);
+        pane.setSelLength(6); // "first" and its CR
+        QCOMPARE(pane.selStart(), 7);
+        QCOMPARE(pane.selLength(), 6);
+        QCOMPARE(pane.selText(), "first");
+        QCOMPARE(changes.count(), 0);
+        pane.setSelStart(0);
+        pane.setSelText("-^&-^\r\nnew\r\n");
+        QCOMPARE(pane.selStart(), 12);
+        QCOMPARE(pane.selLength(), 0);
+        QCOMPARE(pane.text(), "-^&-^\r\nnew\r\n-^&-^\r\nfirst\r\n-^&-^\r\nsecond\r\n-^&-^\r\n");
+        // The user's selection followed the text it was on.
+        QCOMPARE(widget.textCursor().selectedText(), "cond");
+
+        pane.leaveWidgetCursorAlone(false);
+        QCOMPARE(widget.textCursor().selectedText(), "cond");
+        QCOMPARE(pane.selText(), "cond");
+        pane.setSelStart(7);
+        pane.setSelLength(3);
+        QCOMPARE(widget.textCursor().selectedText(), "new");
     }
 
     void lengthCountsBlocksAsTwoPositions()

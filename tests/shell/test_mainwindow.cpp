@@ -867,6 +867,72 @@ private slots:
                  userfiles::encodeText(QString::fromUtf8("-^&-^\r\n二行\r\nの日本語\r\n-^&-^\r\nfirst\r\n-^&-^\r\n")));
     }
 
+    // Multi-megabyte copies are kept, saved and recalled whole, and the
+    // slots of the entries around them stay right, whether the pane is shown
+    // (and lays the text out) or not.
+    void hugeEntriesAreSavedAndRecalledWhole_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("5 MB on one line, window in the tray")
+            << QStringLiteral("function(a,b){return a+b;};").repeated(185000) << false;
+        QTest::newRow("Japanese, surrogate pairs and tabs on one line, window shown")
+            << QString::fromUtf8("日本語\t😀テキスト\t").repeated(50000) << true;
+        QString lines;
+        for (int i = 0; i < 50000; ++i)
+            lines += QStringLiteral("line %1\n").arg(i);
+        QTest::newRow("many short lines, window shown") << lines << true;
+    }
+    void hugeEntriesAreSavedAndRecalledWhole()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, shown);
+        if (shown) {
+            const QByteArray settings("Minimize=false\r\n");
+            runFirstTick(&settings);
+            QVERIFY(form->isVisible());
+        }
+        copyFromOtherApplication("older");
+        copyFromOtherApplication(entry);
+        const QString crlfEntry = QString(entry).replace("\n", "\r\n");
+        QCOMPARE(program->slotItems().caption(SlotItems::Menu::Popup, 0), crlfEntry.left(20) + "...(&0)");
+        QCOMPARE(program->slotItems().caption(SlotItems::Menu::Popup, 1), "older(&1)");
+        QVERIFY(action("popupSlot1")->isEnabled() && !action("popupSlot2")->isEnabled());
+
+        const QString path = dir->filePath("history.txt");
+        answerSaveDialog(path);
+        triggerAction(form, "saveAsAction");
+        QVERIFY2(readFile(path) == userfiles::encodeText("-^&-^\r\n" + crlfEntry + "\r\n-^&-^\r\nolder\r\n-^&-^\r\n"),
+                 "the saved history differs from the copies");
+
+        const int captures = program->captureCount();
+        triggerAction(form, "popupSlot0");
+        QVERIFY2(QGuiApplication::clipboard()->text() == entry,
+                 qPrintable(QStringLiteral("%1 of %2 characters recalled")
+                                .arg(QGuiApplication::clipboard()->text().size())
+                                .arg(entry.size())));
+        // The recalled copy comes back as the newest entry.
+        QTRY_COMPARE(program->captureCount(), captures + 1);
+        QCOMPARE(program->slotItems().caption(SlotItems::Menu::Popup, 0), crlfEntry.left(20) + "...(&0)");
+    }
+
+    // The shown pane keeps its width however long the history grows: a
+    // change of width lays every line of the history out anew.
+    void thePaneKeepsItsWidthAsTheHistoryGrows()
+    {
+        const QByteArray shown("Minimize=false\r\n");
+        runFirstTick(&shown);
+        auto* pane = form->findChild<QPlainTextEdit*>("historyPane");
+        QCoreApplication::processEvents();
+        const int width = pane->viewport()->width();
+        copyFromOtherApplication("short");
+        QCoreApplication::processEvents();
+        QCOMPARE(pane->viewport()->width(), width);
+        copyFromOtherApplication(QStringLiteral("a line\n").repeated(200));
+        QCoreApplication::processEvents();
+        QCOMPARE(pane->viewport()->width(), width);
+    }
+
     void saveFailureIsReportedAndNothingWritten()
     {
         ErrorReports boxes;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <malloc.h>
+
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -24,6 +26,13 @@
 #include <X11/extensions/XTest.h>
 
 namespace {
+
+// Blocks of a megabyte or more are mapped on their own and go back to the
+// system when freed. The C library would otherwise raise this threshold
+// after the first such block is freed and take the next ones from its heap,
+// which it rarely gives back: every multi-megabyte copy (the clipboard's
+// text, the pane's layout of a long line) left its size resident for good.
+constexpr int ownMappingFromBytes = 1024 * 1024;
 
 // What the server lacks of the extensions the program needs; empty when none.
 QString missingExtensions(XConnection& x)
@@ -112,6 +121,7 @@ namespace desktop {
 
 bool prepare(QString* problem)
 {
+    mallopt(M_MMAP_THRESHOLD, ownMappingFromBytes);
     // The program needs X11; under Wayland it runs through XWayland.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
