@@ -1462,7 +1462,8 @@ private slots:
         const QByteArray shown("Minimize=false\r\n");
         runFirstTick(&shown);
         QVERIFY(QTest::qWaitForWindowExposed(form));
-        auto fileNow = [] { return textfile::decode(readFile(phrasePath())); };
+        // UTF-8, with a byte-order mark on Windows.
+        auto fileNow = [] { return QString(QStringDecoder(QStringDecoder::Utf8).decode(readFile(phrasePath()))); };
         QStringList tabStops;
         QStringList steps;
         bool closed = false;
