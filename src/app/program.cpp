@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTimer>
 
 #include "controls/errorreport.h"
@@ -15,9 +18,12 @@
 #include "platform/desktop.h"
 #include "platform/desktopsession.h"
 #include "platform/userfiles.h"
+#include "phrases/phraseeditorwindow.h"
+#include "phrases/phrasefile.h"
 #include "shell/eventloopwatch.h"
 #include "shell/historypopup.h"
 #include "shell/logging.h"
+#include "shell/paneentry.h"
 #include "shell/windowmenus.h"
 #include "shell/windowpresence.h"
 
@@ -47,11 +53,18 @@ ClipboardAccess& historyClipboard(Desktop& desktop, SystemClipboard& throughQt)
     return throughQt;
 }
 
+// The phrases beside the settings file.
+QString phrasePath()
+{
+    const QString folder = userfiles::settingsFolder();
+    return folder.isEmpty() ? phrasefile::fileName : QDir(folder).filePath(phrasefile::fileName);
+}
+
 } // namespace
 
 Program::Program(Desktop& desktop)
     : endApplication([] { QCoreApplication::quit(); }), m_desktop(desktop),
-      m_settings(settingsfile::defaultPath(), settingsfile::formerPath()),
+      m_settings(settingsfile::defaultPath(), settingsfile::formerPath()), m_phrases(phrasePath()),
       m_clipboard(historyClipboard(desktop, m_systemClipboard)), m_toolClipboard(m_plainClipboard),
       m_window(desktop, m_clipboard, m_toolClipboard),
       m_slots(m_window.menus().popup.entries, m_window.menus().selectEntries),
@@ -67,7 +80,8 @@ Program::Program(Desktop& desktop)
           desktop.foreground(), desktop.keyInjector(), [&desktop] { return desktop.keyWatcher().anyKeyDown(); },
           [&desktop] { return desktop.clipboardHeldOpen(); }, nullptr),
       m_popupOpener(m_window, desktop, *m_window.menus().popup.menu, m_paster),
-      m_clipboardNotifier(desktop.backgroundClipboard())
+      m_clipboardNotifier(desktop.backgroundClipboard()),
+      m_phraseMenu(*m_window.menus().popup.phrases, m_phrases)
 {
     m_clipboard.holdOff(m_capture);
     m_toolClipboard.holdOff(m_capture);
@@ -165,6 +179,18 @@ void Program::connectHandlers()
             m_popupOpener.giveFocusBack();
         });
     }
+    // A phrase is chosen as a slot is (once the popup has closed). 定型文に
+    // 追加 from the context menu takes the entry under the click, from the
+    // 選択 menu the one at the text cursor.
+    connect(&m_phraseMenu, &PhraseMenu::chosen, this,
+            [this](int index) { guarded([this, index] { choosePhrase(index); }); }, Qt::QueuedConnection);
+    on(menus.pane.addPhrase, &QAction::triggered, [this] {
+        QPlainTextEdit& pane = m_window.historyPane();
+        addPhraseFromPane(pane.cursorForPosition(m_window.paneMenuPosition()).block());
+    });
+    on(menus.selectAddPhrase, &QAction::triggered,
+       [this] { addPhraseFromPane(m_window.historyPane().textCursor().block()); });
+    on(menus.special.editPhrases, &QAction::triggered, [this] { showPhraseEditor(); });
     // Cleared from the popup, the keyboard goes back to the window the user
     // came from; from the window's own menu, it stays in the window, where
     // Ctrl+Z undoes the clear.
@@ -181,9 +207,11 @@ void Program::connectHandlers()
     onPopupItem(menus.popup.exit, [this] { exitProgram(); });
     on(menus.popup.menu, &QMenu::aboutToShow, [this, &presence, &menus] {
         m_commands.relabelIfEdited();
-        // The search box is a window of its own, which a Wayland overlay
-        // cannot hold yet: there the popup offers no search.
+        // The search box is a window of its own, and so is a submenu, which
+        // a Wayland overlay cannot hold yet: there the popup offers neither
+        // the search nor the phrases.
         menus.popup.search->setVisible(!m_desktop.popupPresenter());
+        menus.popup.phrases->menuAction()->setVisible(!m_desktop.popupPresenter());
         m_popupOpener.prepare();
         presence.updateWindowItems();
     });
@@ -222,6 +250,10 @@ void Program::restoreKeptHistory()
     m_settings.load();
     checkSettingItems();
     m_keptHistoryUnreadable = !m_commands.restoreKept();
+    m_phrases.load();
+    m_phraseProblem = m_phrases.loadProblem();
+    // Test contract: "phrases loaded".
+    qCDebug(lcShell) << "phrases loaded:" << m_phrases.size();
 }
 
 void Program::applySettings()
@@ -241,6 +273,8 @@ void Program::applySettings()
         m_keptHistoryUnreadable = false;
         showStandardError(AppError::cannotOpenFile(m_keeper.path()).message());
     }
+    if (!m_phraseProblem.isEmpty())
+        showStandardError(std::exchange(m_phraseProblem, QString()));
     if (m_settings.status() == settingsfile::LoadStatus::Unreadable)
         throw AppError::cannotOpenFile(m_settings.path());
 }
@@ -270,6 +304,50 @@ void Program::saveHistoryAs()
         m_commands.saveTo(path);
 }
 
+// ---- Fixed phrases ---------------------------------------------------------
+
+void Program::choosePhrase(int index)
+{
+    if (index < 0 || index >= m_phrases.size())
+        return;
+    const QString text = m_phrases.at(index);
+    // Test contract: "recall of phrase k".
+    qCDebug(lcShell) << "recall of phrase" << index;
+    // The clipboard the pane copies to: the copy comes back as the newest
+    // entry, as a recalled entry does.
+    if (!text.isEmpty())
+        m_clipboard.writeText(text);
+    m_popupOpener.entryChosen(!text.isEmpty(), m_settings.value(Setting::PasteAfterChoosing));
+}
+
+void Program::addPhraseFromPane(const QTextBlock& block)
+{
+    const PlainTextPane& pane = m_window.pane();
+    const QString text = pane.selLength() > 0 ? pane.selText() : paneentry::entryAt(block);
+    if (text.isEmpty())
+        return;
+    m_phrases.add(text);
+    // Test contract: "phrase added".
+    qCDebug(lcShell) << "phrase added:" << m_phrases.size() << "phrases";
+}
+
+void Program::showPhraseEditor()
+{
+    // One window at a time: the item is greyed while it is open.
+    QAction* item = m_window.menus().special.editPhrases;
+    item->setEnabled(false);
+    m_phraseEditor = new PhraseEditorWindow(&m_window, m_phrases);
+    m_phraseEditor->guard = [](const std::function<void()>& work) { guarded(work); };
+    m_phraseEditor->setWindowModality(Qt::WindowModal);
+    QPointer<PhraseEditorWindow> window = m_phraseEditor;
+    // Test contract: "phrase editor open".
+    qCDebug(lcShell) << "phrase editor open";
+    window->exec();
+    delete window.data();
+    item->setEnabled(true);
+    qCDebug(lcShell) << "phrase editor closed";
+}
+
 // ---- Close -----------------------------------------------------------------
 
 void Program::exitProgram()
@@ -295,6 +373,8 @@ void Program::shutDown()
     runClosingStep([this] { m_settings.save(); });
     runClosingStep([this] { m_keeper.writeNow(); });
     m_window.closeToolWindows();
+    if (m_phraseEditor)
+        m_phraseEditor->reject();
     endApplication();
 }
 

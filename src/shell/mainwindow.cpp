@@ -112,6 +112,7 @@ void MainWindow::connectWindowItems()
     connect(menus.pane.paste, &QAction::triggered, m_historyPane, &QPlainTextEdit::paste);
     on(menus.pane.selectAll, &QAction::triggered, [this] { m_pane->selectAll(); });
     connect(m_historyPane, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        m_paneMenuPosition = at;
         m_menus->pane.menu->exec(m_historyPane->viewport()->mapToGlobal(at));
     });
 }

@@ -42,6 +42,9 @@ public:
     // The history pane through the text-control contract, and as the widget.
     PlainTextPane& pane() const { return *m_pane; }
     QPlainTextEdit& historyPane() const { return *m_historyPane; }
+    // Where the pane's context menu was last asked for, in the pane's
+    // viewport (a right click, or the text cursor for the menu key).
+    QPoint paneMenuPosition() const { return m_paneMenuPosition; }
     WindowMenus& menus() const { return *m_menus; }
     WindowPresence& presence() const { return *m_presence; }
 
@@ -80,6 +83,7 @@ private:
 
     ClipboardAccess& m_toolClipboard;
     QPlainTextEdit* m_historyPane = nullptr;
+    QPoint m_paneMenuPosition;
     FindBar* m_findBar = nullptr;
     std::unique_ptr<PlainTextPane> m_pane;
     std::unique_ptr<WindowMenus> m_menus;

@@ -72,6 +72,10 @@ void WindowMenus::buildPopup(QMainWindow& window)
     popup.entries = entryActions(true, QStringLiteral("popupSlot"), popup.menu, &window);
     popup.search = namedAction(QStringLiteral("検索(&F)"), QStringLiteral("popupSearch"), &window);
     popup.menu->addAction(popup.search);
+    popup.phrases = new QMenu(QStringLiteral("定型文(&T)"), popup.menu);
+    popup.phrases->setObjectName(QStringLiteral("phraseMenu"));
+    popup.phrases->menuAction()->setObjectName(QStringLiteral("popupPhrases"));
+    popup.menu->addMenu(popup.phrases);
     popup.menu->addSeparator();
     popup.clear = namedAction(QStringLiteral("クリア(&C)"), QStringLiteral("popupClear"), &window);
     popup.menu->addAction(popup.clear);
@@ -103,6 +107,9 @@ void WindowMenus::buildMenuBar(QMainWindow& window)
     selectMenu = window.menuBar()->addMenu(QStringLiteral("選択(&C)"));
     selectMenu->setObjectName(QStringLiteral("selectMenu"));
     selectEntries = entryActions(false, QStringLiteral("menuSlot"), selectMenu, &window);
+    selectMenu->addSeparator();
+    selectAddPhrase = namedAction(QStringLiteral("定型文に追加(&T)"), QStringLiteral("selectAddPhraseAction"), &window);
+    selectMenu->addAction(selectAddPhrase);
 
     QMenu* specialMenu = window.menuBar()->addMenu(QStringLiteral("特別(&S)"));
     specialMenu->setObjectName(QStringLiteral("specialMenu"));
@@ -110,7 +117,9 @@ void WindowMenus::buildMenuBar(QMainWindow& window)
                                         QStringLiteral("showIncrementAction"), &window);
     special.showIndent = namedAction(QStringLiteral("インデントあわせウィンドウの表示(&N)"),
                                      QStringLiteral("showIndentAction"), &window);
-    specialMenu->addActions({special.showIncrement, special.showIndent});
+    special.editPhrases =
+        namedAction(QStringLiteral("定型文の編集(&T)..."), QStringLiteral("editPhrasesAction"), &window);
+    specialMenu->addActions({special.showIncrement, special.showIndent, special.editPhrases});
     specialMenu->addSeparator();
     // One checkable item per setting, in the settings' order, checked as at a
     // first start until the settings are read.
@@ -149,6 +158,9 @@ void WindowMenus::buildPaneMenu(QMainWindow& window)
     pane.find = namedAction(QStringLiteral("検索(&F)"), QStringLiteral("findAction"), &window);
     pane.find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     pane.find->setShortcutContext(Qt::WindowShortcut);
+    // Not "(&T)": 切り取り has it in this menu, and a letter that two items
+    // share only moves the highlight.
+    pane.addPhrase = namedAction(QStringLiteral("定型文に追加(&K)"), QStringLiteral("addPhraseAction"), &window);
 
     pane.menu = new QMenu(&window);
     pane.menu->setObjectName(QStringLiteral("paneMenu"));
@@ -159,6 +171,8 @@ void WindowMenus::buildPaneMenu(QMainWindow& window)
     pane.menu->addAction(pane.selectAll);
     pane.menu->addSeparator();
     pane.menu->addAction(pane.find);
+    pane.menu->addSeparator();
+    pane.menu->addAction(pane.addPhrase);
     // The key works while the menu is closed.
     window.addAction(pane.find);
 }

@@ -24,6 +24,8 @@ public:
         HistoryPopup* menu = nullptr;
         std::array<QAction*, SlotItems::count> entries{};
         QAction* search = nullptr;
+        // 定型文(&T): the fixed phrases' submenu, filled by PhraseMenu.
+        QMenu* phrases = nullptr;
         QAction* clear = nullptr;
         QAction* increment = nullptr;
         QAction* indent = nullptr;
@@ -42,6 +44,7 @@ public:
     struct Special {
         QAction* showIncrement = nullptr;
         QAction* showIndent = nullptr;
+        QAction* editPhrases = nullptr;
         // The settings' checkable items, in settingKeys' order.
         std::array<QAction*, settingKeys.size()> settings{};
         QAction* setting(Setting which) const { return settings[std::size_t(which)]; }
@@ -62,6 +65,7 @@ public:
         QAction* paste = nullptr;
         QAction* selectAll = nullptr;
         QAction* find = nullptr;
+        QAction* addPhrase = nullptr;
     };
 
     Popup popup;
@@ -69,6 +73,8 @@ public:
     // 選択(&C): the ten entries, as in the popup.
     QMenu* selectMenu = nullptr;
     std::array<QAction*, SlotItems::count> selectEntries{};
+    // 選択's 定型文に追加: the selection, or the entry at the text cursor.
+    QAction* selectAddPhrase = nullptr;
     Special special;
     Size size;
     Pane pane;

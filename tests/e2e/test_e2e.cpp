@@ -947,6 +947,63 @@ private slots:
         target.waitForFinished();
     }
 
+    // Phrases written by hand (LF breaks, a Japanese one, one with "&"),
+    // chosen from the popup's 定型文 submenu by its accelerators: the phrase
+    // on the clipboard, the focus back in the window the user came from,
+    // and with 選んだら貼り付ける the phrase pasted there.
+    void phraseChosenFromThePopupByItsKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("phrase");
+        QTest::addColumn<bool>("paste");
+        QTest::newRow("0: the first") << "0" << QByteArray("Best regards,\nSnipper") << false;
+        QTest::newRow("1: Japanese, pasted") << "1" << QByteArray("お世話になっております。") << true;
+        QTest::newRow("a: the eleventh") << "a" << QByteArray("R&D eleven") << false;
+    }
+    void phraseChosenFromThePopupByItsKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, phrase);
+        QFETCH(bool, paste);
+        QByteArray settings(paste ? "Minimize=true\r\nPasteAfterChoosing=true\r\n" : "Minimize=true\r\n");
+        app = std::make_unique<ProgramRun>(*x);
+        QByteArray file("-^&-^\nBest regards,\nSnipper\n-^&-^\nお世話になっております。\n");
+        for (int i = 2; i < 10; ++i)
+            file += "-^&-^\nphrase " + QByteArray::number(i) + "\n";
+        file += "-^&-^\nR&D eleven\n-^&-^\n";
+        QVERIFY(writeFile(QFileInfo(app->settingsFile()).dir().filePath("phrases.txt"), file));
+        QVERIFY(writeFile(app->settingsFile(), settings));
+        QVERIFY(app->start());
+        QVERIFY2(app->waitForLog("phrases loaded: 11", 0, 8000) >= 0, qPrintable(app->lines().join('\n')));
+        QVERIFY(app->waitForLog("first tick", 0, 8000) >= 0);
+        copyElsewhere("an entry");
+
+        QProcess target;
+        const QString typed = app->file("typed.txt");
+        const QString id = startPasteTarget(target, typed);
+        QVERIFY(!id.isEmpty());
+        openPopupAt(300, 300);
+        const int from = app->lineCount();
+        // 定型文 by its key, then the phrase by its own, at a hand's pace.
+        QVERIFY(xdotool({"key", "--delay", "150", "t", key}));
+        const int index = key == "a" ? 10 : key.toInt();
+        QVERIFY2(app->waitForLog(QStringLiteral("recall of phrase %1").arg(index), from) >= 0,
+                 qPrintable(app->lines().mid(from).join('\n')));
+        QTRY_COMPARE(x->clipboard(), phrase);
+        // It comes back as the newest entry, as a recalled entry does.
+        QVERIFY(app->waitForLog("captured", from) >= 0);
+        QTRY_COMPARE(focusedWindow(), id);
+        if (paste) {
+            QVERIFY2(app->waitForLog("paste sent", from) >= 0, qPrintable(app->lines().mid(from).join('\n')));
+            QTRY_COMPARE(readFile(typed), phrase);
+        } else {
+            QCOMPARE(readFile(typed), QByteArray());
+        }
+        QCOMPARE(visibleWindows(), 1); // the popup and its submenu have closed
+        target.kill();
+        target.waitForFinished();
+    }
+
     // A terminal from Debian, waiting at a prompt: the entry arrives there
     // (with the terminal's Ctrl+Shift+V), and Enter sends it on.
     void chosenEntryIsPastedIntoATerminal()

@@ -199,11 +199,14 @@ private slots:
         QCOMPARE(app->waitForLog("tray menu exported", 0, 10) >= 0, menuExported);
         if (host == Host::StatusTray) {
             QTRY_VERIFY(!programItem().isEmpty());
-            // Exactly the history popup's items, in its order.
+            // Exactly the history popup's items, in its order, the submenu's
+            // after its item.
             const QStringList startup{"1(_0) (disabled)", "2(_1) (disabled)", "3(_2) (disabled)",
                                       "4(_3) (disabled)", "5(_4) (disabled)", "6(_5) (disabled)",
                                       "7(_6) (disabled)", "8(_7) (disabled)", "9(_8) (disabled)",
-                                      "10(_0) (disabled)", "-", "クリア(_C)", "-", "インクリメント(_I)",
+                                      "10(_0) (disabled)", "検索(_F)", "定型文(_T)",
+                                      // the submenu's one line while there are no phrases
+                                      "定型文はありません: 履歴を右クリックして「定型文に追加」で加えます (disabled)", "-", "クリア(_C)", "-", "インクリメント(_I)",
                                       "インデント(_O)", "-", "メニューを閉じる(_E)", "最小化(_N)",
                                       "元に戻す(_R)", "終了(_X)"};
             QCOMPARE(exportedMenu(programItem()), startup);
@@ -230,7 +233,8 @@ private slots:
         QTRY_COMPARE(exportedMenu(item),
                      (QStringList{"second copy(_0)", "first copy(_1)", "3(_2) (disabled)", "4(_3) (disabled)",
                                   "5(_4) (disabled)", "6(_5) (disabled)", "7(_6) (disabled)", "8(_7) (disabled)",
-                                  "9(_8) (disabled)", "10(_0) (disabled)", "-", "クリア(_C)", "-",
+                                  "9(_8) (disabled)", "10(_0) (disabled)", "検索(_F)", "定型文(_T)",
+                                  "定型文はありません: 履歴を右クリックして「定型文に追加」で加えます (disabled)", "-", "クリア(_C)", "-",
                                   "インクリメント(_I)", "インデント(_O)", "-", "メニューを閉じる(_E)",
                                   "最小化(_N) (disabled)", "元に戻す(_R)", "終了(_X)"}));
         QTest::qWait(300); // drawn, for the picture

@@ -25,14 +25,18 @@
 #include <QtTest>
 
 #include "controls/plaintextpane.h"
+#include "platform/panelmenu.h"
 #include "platform/trayicon.h"
 #include "platform/userfiles.h"
 #include "settings/settingsfile.h"
+#include "settings/textfile.h"
 #include "shell/chosenentrypaster.h"
 #include "shell/hotkeygesture.h"
 #include "app/program.h"
 #include "shell/mainwindow.h"
+#include "shell/phrasemenu.h"
 #include "shell/slotactions.h"
+#include "phrases/phraselist.h"
 #include "tools/increment/incrementwindow.h"
 #include "tools/indent/indentwindow.h"
 #include "support/errorreports.h"
@@ -149,6 +153,40 @@ private:
     }
     int* m_openings = nullptr;
 
+    // The phrase file, beside the settings file.
+    static QString phrasePath() { return QFileInfo(settingsfile::defaultPath()).dir().filePath("phrases.txt"); }
+    static void removePhraseFiles()
+    {
+        QFile::remove(phrasePath());
+        QFile::remove(phrasePath() + ".bak");
+    }
+    QStringList phraseMenuTexts()
+    {
+        QStringList texts;
+        for (QAction* item : menu("phraseMenu")->actions())
+            texts << item->text();
+        return texts;
+    }
+    // Runs `step` once a modal window named `name` is up (a dialog's exec()
+    // runs its own loop, so the test's next keys must be waiting for it).
+    void whenModal(const QString& name, std::function<void(QWidget*)> step)
+    {
+        auto* poll = new QTimer(this);
+        poll->setInterval(10);
+        connect(poll, &QTimer::timeout, this, [poll, name, step] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != name || !modal->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            // Its keys (Esc, Ctrl+Enter) work in the active window.
+            modal->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(modal));
+            step(modal);
+        });
+        poll->start();
+    }
+
     // Answers the save dialog's question with `path`, as a user who types it.
     void answerSaveDialog(const QString& path)
     {
@@ -167,6 +205,7 @@ private slots:
         QVERIFY(QDir::setCurrent(dir->path()));
         desktop = std::make_unique<ScriptedDesktop>();
         ended = 0;
+        removePhraseFiles();
         restartWindow();
     }
     void cleanup()
@@ -178,6 +217,7 @@ private slots:
         // is the test-mode folder of QStandardPaths.
         QDir(settingsfile::defaultPath()).removeRecursively();
         QFile::remove(settingsfile::defaultPath());
+        removePhraseFiles();
         QDir::setCurrent(QDir::tempPath());
         dir.reset();
         delete m_openings;
@@ -194,12 +234,12 @@ private slots:
                               "9(&8)", "10(&0)"}));
         QCOMPARE(captions(menu("selectMenu")),
                  (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-        for (QAction* action : menu("historyPopup")->actions().mid(0, 10) + menu("selectMenu")->actions())
+        for (QAction* action : menu("historyPopup")->actions().mid(0, 10) + menu("selectMenu")->actions().mid(0, 10))
             QVERIFY(!action->isEnabled());
         QStringList popupRest;
         for (QAction* action : menu("historyPopup")->actions().mid(10))
             popupRest << (action->isSeparator() ? "-" : action->text());
-        QCOMPARE(popupRest, (QStringList{"検索(&F)", "-", "クリア(&C)", "-", "インクリメント(&I)", "インデント(&O)", "-",
+        QCOMPARE(popupRest, (QStringList{"検索(&F)", "定型文(&T)", "-", "クリア(&C)", "-", "インクリメント(&I)", "インデント(&O)", "-",
                                          "メニューを閉じる(&E)", "最小化(&N)", "元に戻す(&R)", "終了(&X)"}));
         QStringList topMenus;
         for (QAction* action : form->menuBar()->actions())
@@ -398,7 +438,7 @@ private slots:
         QCOMPARE(form->pane().text(), "-^&-^\r\n");
         QCOMPARE(captions(menu("historyPopup")), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
         QCOMPARE(captions(menu("selectMenu")), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-        for (QAction* action : menu("historyPopup")->actions().mid(0, 10) + menu("selectMenu")->actions())
+        for (QAction* action : menu("historyPopup")->actions().mid(0, 10) + menu("selectMenu")->actions().mid(0, 10))
             QVERIFY(!action->isEnabled());
         QCOMPARE(program->captureCount(), 0);
         QCOMPARE(desktop->windows.activated, focusBack ? std::vector<WindowHandle>{0x99} : std::vector<WindowHandle>{});
@@ -1227,6 +1267,336 @@ private slots:
         QCOMPARE(menu("historyPopup")->isVisible(), chosen.isEmpty());
         menu("historyPopup")->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
+
+    // ---- Fixed phrases ------------------------------------------------------
+
+    // The phrase file beside the settings file, read at start, fills the
+    // popup's 定型文 submenu: labelled as the slots, keys 0 to 9 then a to z;
+    // without phrases, one greyed line that says how to add one.
+    void phraseFileFillsThePopupSubmenu_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // "<none>": no file
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("no file") << QByteArray("<none>") << QStringList{PhraseMenu::emptyHint()} << false;
+        QTest::newRow("no phrases") << QByteArray("-^&-^\r\n") << QStringList{PhraseMenu::emptyHint()} << false;
+        QTest::newRow("a saved history, LF")
+            << QByteArray("-^&-^\nTom & Jerry\n-^&-^\nline one\nline two\n-^&-^\n")
+            << QStringList{"Tom && Jerry(&0)", QString::fromUtf8("line one\u21b5line two(&1)")} << true;
+        QByteArray twelve;
+        QStringList texts;
+        for (int i = 0; i < 12; ++i) {
+            const QString phrase = QStringLiteral("定型文その%1、とても長いあいさつの文です。").arg(i);
+            twelve += "-^&-^\r\n" + phrase.toUtf8() + "\r\n";
+            texts << phrase.left(20) + QStringLiteral("...(&%1)").arg(i < 10 ? QChar(u'0' + i) : QChar(u'a' + i - 10));
+        }
+        QTest::newRow("twelve long ones") << twelve + "-^&-^\r\n" << texts << true;
+    }
+    void phraseFileFillsThePopupSubmenu()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, enabled);
+        if (file != "<none>")
+            QVERIFY(writeFile(phrasePath(), file));
+        restartWindow();
+        QCOMPARE(action("popupPhrases")->text(), "定型文(&T)");
+        QCOMPARE(action("popupPhrases")->menu(), menu("phraseMenu"));
+        QCOMPARE(phraseMenuTexts(), texts);
+        for (QAction* item : menu("phraseMenu")->actions())
+            QCOMPARE(item->isEnabled(), enabled);
+        // Read, never written, at start.
+        QCOMPARE(readFile(phrasePath()), file == "<none>" ? QByteArray("<missing>") : file);
+    }
+
+    // A phrase chosen by its keys in the gesture's popup goes the way of a
+    // chosen entry: on the clipboard (back as the newest entry), the focus
+    // back to the window the user came from, pasted there when 選んだら貼り
+    // 付ける is on.
+    void phraseChosenByItsKeysGoesTheWayOfAnEntry_data()
+    {
+        QTest::addColumn<char>("key");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("paste");
+        QTest::newRow("0, the first") << '0' << 0 << false;
+        QTest::newRow("9, pasted") << '9' << 9 << true;
+        QTest::newRow("b, the twelfth") << 'b' << 11 << true;
+    }
+    void phraseChosenByItsKeysGoesTheWayOfAnEntry()
+    {
+        QFETCH(char, key);
+        QFETCH(int, index);
+        QFETCH(bool, paste);
+        QByteArray file;
+        for (int i = 0; i < 12; ++i)
+            file += "-^&-^\r\nphrase " + QByteArray::number(i) + "\r\nsecond line\r\n";
+        QVERIFY(writeFile(phrasePath(), file + "-^&-^\r\n"));
+        const QByteArray settings(paste ? "Minimize=true\r\nPasteAfterChoosing=true\r\n" : "Minimize=true\r\n");
+        runFirstTick(&settings);
+        copyFromOtherApplication("an entry");
+        desktop->windows.front = 0x777;
+        desktop->windows.frontFollowsActivation = true;
+        auto* popup = menu("historyPopup");
+        auto* phrases = menu("phraseMenu");
+        connect(
+            popup, &QMenu::aboutToShow, popup,
+            [popup] { QTimer::singleShot(0, popup, [popup] { QTest::keyClick(popup, 't'); }); },
+            Qt::SingleShotConnection);
+        connect(
+            phrases, &QMenu::aboutToShow, phrases,
+            [phrases, key] { QTimer::singleShot(0, phrases, [phrases, key] { QTest::keyClick(phrases, key); }); },
+            Qt::SingleShotConnection);
+        gesture()->start();
+        desktop->keys.type("C+0 C-80 S+120 S-200");
+        const QString phrase = QStringLiteral("phrase %1\nsecond line").arg(index);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), phrase);
+        QTRY_COMPARE(program->captureCount(), 2);
+        QCOMPARE(form->pane().text(), "-^&-^\r\n" + QString(phrase).replace("\n", "\r\n") + "\r\n-^&-^\r\nan entry\r\n-^&-^\r\n");
+        QVERIFY(!popup->isVisible() && !phrases->isVisible());
+        QTRY_VERIFY(!desktop->windows.activated.empty() && desktop->windows.activated.back() == WindowHandle(0x777));
+        if (paste) {
+            QTRY_COMPARE(desktop->injector.pastes.size(), size_t(1));
+        } else {
+            QTest::qWait(ChosenEntryPaster::focusWaitMs + 200);
+            QVERIFY(desktop->injector.pastes.empty());
+        }
+    }
+
+    // A panel that draws the icon's menu itself (a StatusNotifierItem host)
+    // gets the 定型文 submenu too, kept as the phrases change; choosing there
+    // chooses the phrase.
+    void panelsCopyOfThePopupCarriesThePhrases()
+    {
+        PanelMenu copy(menu("historyPopup"));
+        auto panelPhrases = [&] {
+            QMenu* submenu = nullptr;
+            for (QAction* item : copy.actions()) {
+                if (item->menu() && item->text() == "定型文(&T)")
+                    submenu = item->menu();
+            }
+            return submenu;
+        };
+        QVERIFY(panelPhrases());
+        QCOMPARE(panelPhrases()->actions().size(), 1);
+        QVERIFY(!panelPhrases()->actions().constFirst()->isEnabled());
+        program->phrases().add("R&D");
+        program->phrases().add("second");
+        QStringList texts;
+        for (QAction* item : panelPhrases()->actions())
+            texts << item->text();
+        QCOMPARE(texts, (QStringList{QString::fromUtf8("R\uff06D(&0)"), "second(&1)"}));
+        panelPhrases()->actions().at(1)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QCOMPARE(QGuiApplication::clipboard()->text(), "second");
+    }
+
+    // クリア (from the popup and the menu, and its undo) and the capacity's
+    // trim leave the phrases as they were, in the menu and in their file.
+    void historysOwnActionsLeaveThePhrases()
+    {
+        const QByteArray file("-^&-^\r\nkept phrase\r\n-^&-^\r\n");
+        QVERIFY(writeFile(phrasePath(), file));
+        restartWindow();
+        runFirstTick(nullptr);
+        const QStringList texts{"kept phrase(&0)"};
+        QCOMPARE(phraseMenuTexts(), texts);
+        copyFromOtherApplication("A");
+        triggerAction(form, "popupClear");
+        triggerAction(form, "clearAction");
+        QCOMPARE(form->pane().text(), "-^&-^\r\n");
+        QCOMPARE(phraseMenuTexts(), texts);
+        emit form->undoRequested();
+        // Entries past the capacity are dropped from the pane only.
+        form->pane().setMaxLength(60);
+        for (int i = 0; i < 8; ++i)
+            copyFromOtherApplication(QStringLiteral("entry number %1").arg(i));
+        QVERIFY(form->pane().textLength() <= 60);
+        QVERIFY(!form->pane().text().contains("entry number 0"));
+        QCOMPARE(phraseMenuTexts(), texts);
+        QCOMPARE(program->phrases().phrases(), QStringList{"kept phrase"});
+        QCOMPARE(readFile(phrasePath()), file);
+    }
+
+    // 定型文に追加 takes the selection, or else the entry at the right click
+    // (context menu) or at the text cursor (選択 menu); it is in the file at
+    // once and in the submenu.
+    void addingTakesTheSelectionOrTheEntryAtTheCursor_data()
+    {
+        QTest::addColumn<QString>("from"); // "context menu" or "select menu"
+        QTest::addColumn<QString>("selected"); // empty: nothing selected
+        QTest::addColumn<QString>("added");
+        QTest::newRow("context menu, entry under the click") << "context menu" << "" << "middle one\r\nsecond line";
+        QTest::newRow("context menu, selection") << "context menu" << "dle o" << "dle o";
+        QTest::newRow("select menu, entry at the cursor") << "select menu" << "" << "middle one\r\nsecond line";
+        QTest::newRow("select menu, selection over an entry's break")
+            << "select menu" << "one\r\nsecond" << "one\r\nsecond";
+    }
+    void addingTakesTheSelectionOrTheEntryAtTheCursor()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, selected);
+        QFETCH(QString, added);
+        const QByteArray shown("Minimize=false\r\n");
+        runFirstTick(&shown);
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        copyFromOtherApplication("oldest");
+        copyFromOtherApplication("middle one\nsecond line");
+        copyFromOtherApplication("newest");
+        auto* pane = form->findChild<QPlainTextEdit*>("historyPane");
+        // The cursor on the middle entry's second line; the click on it too.
+        const QTextBlock secondLine = pane->document()->findBlockByNumber(4);
+        QCOMPARE(secondLine.text(), "second line");
+        QTextCursor cursor(secondLine);
+        pane->setTextCursor(cursor);
+        if (!selected.isEmpty()) {
+            const int at = form->pane().text().indexOf(selected);
+            form->pane().setSelStart(at);
+            form->pane().setSelLength(int(selected.size()));
+        }
+        if (from == "context menu") {
+            // Elsewhere than the cursor: the click decides.
+            pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(1)));
+            if (!selected.isEmpty()) {
+                const int at = form->pane().text().indexOf(selected);
+                form->pane().setSelStart(at);
+                form->pane().setSelLength(int(selected.size()));
+            }
+            auto* paneMenu = menu("paneMenu");
+            connect(
+                paneMenu, &QMenu::aboutToShow, paneMenu,
+                [paneMenu] { QTimer::singleShot(0, paneMenu, [paneMenu] { QTest::keyClick(paneMenu, 'k'); }); },
+                Qt::SingleShotConnection);
+            emit pane->customContextMenuRequested(pane->cursorRect(cursor).center());
+        } else {
+            triggerAction(form, "selectAddPhraseAction");
+        }
+        QTRY_COMPARE(program->phrases().phrases(), QStringList{added});
+        QCOMPARE(readFile(phrasePath()), textfile::encode("-^&-^\r\n" + added + "\r\n-^&-^\r\n"));
+        const QString label = added.size() > 20 ? added.left(20) + "..." : added;
+        QCOMPARE(phraseMenuTexts(), QStringList{SlotActions::displayText(label + "(&0)")});
+        QVERIFY(menu("phraseMenu")->actions().constFirst()->isEnabled());
+    }
+
+    // A selection with a delimiter line in it cannot be a phrase: the user
+    // is told why, and nothing changes.
+    void aSelectionOverADelimiterLineIsRefused()
+    {
+        copyFromOtherApplication("older");
+        copyFromOtherApplication("newer");
+        form->pane().selectAll();
+        ErrorReports reports;
+        triggerAction(form, "selectAddPhraseAction");
+        QCOMPARE(reports.shown.size(), 1);
+        QVERIFY2(reports.texts().constFirst().contains("-^&-^"), qPrintable(reports.texts().constFirst()));
+        QVERIFY(program->phrases().phrases().isEmpty());
+        QCOMPARE(readFile(phrasePath()), QByteArray("<missing>"));
+    }
+
+    // A phrase file that is not of the shape: one message naming the file
+    // and the line, the file untouched until the phrases change, then kept
+    // as phrases.txt.bak.
+    void aBrokenPhraseFileIsReportedAndKeptAside()
+    {
+        const QByteArray broken("my greeting\r\n-^&-^\r\n");
+        QVERIFY(writeFile(phrasePath(), broken));
+        ErrorReports reports;
+        restartWindow();
+        runFirstTick(nullptr);
+        restartWindow();
+        runFirstTick(nullptr);
+        QCOMPARE(reports.shown.size(), 2); // once per start
+        QVERIFY2(reports.texts().constFirst().contains(fullNativePath(phrasePath())), qPrintable(reports.texts().constFirst()));
+        QVERIFY2(reports.texts().constFirst().contains(" 1 行目"), qPrintable(reports.texts().constFirst()));
+        QCOMPARE(readFile(phrasePath()), broken);
+        QCOMPARE(phraseMenuTexts(), QStringList{PhraseMenu::emptyHint()});
+        copyFromOtherApplication("a new phrase");
+        auto* pane = form->findChild<QPlainTextEdit*>("historyPane");
+        pane->setTextCursor(QTextCursor(pane->document()->firstBlock()));
+        triggerAction(form, "selectAddPhraseAction");
+        QCOMPARE(readFile(phrasePath() + ".bak"), broken);
+        QCOMPARE(program->phrases().phrases(), QStringList{"a new phrase"});
+    }
+
+    // The window of the phrases, by keys alone: Tab through the list and
+    // its buttons, Ctrl+Down moves, Delete asks and removes, Enter edits in
+    // a multi-line editor (Ctrl+Enter keeps, a delimiter line is refused),
+    // Enter on 追加 adds, Esc closes. Each change is in the file at once.
+    void phraseEditorWindowByKeys()
+    {
+        QVERIFY(writeFile(phrasePath(), "-^&-^\r\none\r\n-^&-^\r\ntwo\r\n-^&-^\r\nthree\r\n-^&-^\r\n"));
+        const QByteArray shown("Minimize=false\r\n");
+        runFirstTick(&shown);
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        // UTF-8, with a byte-order mark on Windows.
+        auto fileNow = [] { return QString(QStringDecoder(QStringDecoder::Utf8).decode(readFile(phrasePath()))); };
+        QStringList tabStops;
+        QStringList steps;
+        bool closed = false;
+        whenModal("phraseEditorWindow", [&](QWidget* window) {
+            auto* list = window->findChild<QWidget*>("phraseListView");
+            QCOMPARE(window->focusWidget(), list);
+            QTest::keyClick(list, Qt::Key_Down); // "two"
+            for (int i = 0; i < 7; ++i) {
+                tabStops << window->focusWidget()->objectName();
+                QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+            }
+            QCOMPARE(window->focusWidget(), list);
+            QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+            QCOMPARE(fileNow(), "-^&-^\r\none\r\n-^&-^\r\nthree\r\n-^&-^\r\ntwo\r\n-^&-^\r\n");
+            steps << "moved";
+            whenModal("removePhraseQuestion", [&](QWidget* question) {
+                QTest::keyClick(question, Qt::Key_Return); // はい, the default
+            });
+            QTest::keyClick(list, Qt::Key_Delete);
+            QCOMPARE(fileNow(), "-^&-^\r\none\r\n-^&-^\r\nthree\r\n-^&-^\r\n");
+            steps << "removed";
+            QTest::keyClick(list, Qt::Key_Up); // "one"
+            whenModal("phraseTextDialog", [&](QWidget* dialog) {
+                auto* text = dialog->findChild<QWidget*>("phraseTextEdit");
+                QCOMPARE(dialog->focusWidget(), text);
+                QTest::keyClicks(text, " more");
+                QTest::keyClick(text, Qt::Key_Return);
+                QTest::keyClicks(text, "-^&-^");
+                whenModal("phraseRefusedBox", [&](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+                QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
+                steps << "refused";
+                QVERIFY(dialog->isVisible());
+                // Back in the editor, as the desktop gives it the keyboard again.
+                dialog->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(dialog));
+                QTest::keyClick(text, Qt::Key_Backspace);
+                QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
+            });
+            QTest::keyClick(list, Qt::Key_Return);
+            QCOMPARE(fileNow(), "-^&-^\r\none more\r\n-^&-\r\n-^&-^\r\nthree\r\n-^&-^\r\n");
+            steps << "edited";
+            QTest::keyClick(list, Qt::Key_Tab); // 追加
+            whenModal("phraseTextDialog", [&](QWidget* dialog) {
+                auto* text = dialog->findChild<QWidget*>("phraseTextEdit");
+                QTest::keyClicks(text, "a");
+                // Tab moves on to the buttons; Enter presses the one that has the focus.
+                QWidget* ok = dialog->findChild<QWidget*>("okButton");
+                for (int i = 0; i < 3 && dialog->focusWidget() != ok; ++i)
+                    QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                QCOMPARE(dialog->focusWidget(), ok);
+                QTest::keyClick(ok, Qt::Key_Return);
+            });
+            QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+            QCOMPARE(fileNow(), "-^&-^\r\none more\r\n-^&-\r\n-^&-^\r\nthree\r\n-^&-^\r\na\r\n-^&-^\r\n");
+            steps << "added";
+            QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+            closed = true;
+        });
+        triggerAction(form, "editPhrasesAction");
+        QVERIFY(closed);
+        QCOMPARE(tabStops,
+                 (QStringList{"phraseListView", "addButton", "editButton", "removeButton", "upButton", "downButton",
+                              "closeButton"}));
+        QCOMPARE(steps, (QStringList{"moved", "removed", "refused", "edited", "added"}));
+        QVERIFY(form->findChildren<QDialog*>("phraseEditorWindow").isEmpty());
+        QVERIFY(action("editPhrasesAction")->isEnabled());
+        QCOMPARE(phraseMenuTexts(), (QStringList{QString::fromUtf8("one more\u21b5-^&&-(&0)"), "three(&1)", "a(&2)"}));
     }
 
     // After a capture the pane shows its top, where the new entry is, though
