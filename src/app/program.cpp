@@ -287,13 +287,13 @@ void Program::checkSettingItems()
 
 void Program::searchFromThePopup()
 {
-    const std::optional<int> k = m_searchBox.exec(m_window.pane(), m_popupOpener.openedAt());
-    if (!k) {
+    const std::optional<SearchBox::Choice> choice = m_searchBox.exec(m_window.pane(), m_popupOpener.openedAt());
+    if (!choice) {
         m_popupOpener.giveFocusBack();
         return;
     }
     // As a slot chosen in the popup: the entry comes back as the newest.
-    const bool copied = m_commands.recall(*k);
+    const bool copied = m_commands.recallChosen(choice->entry, choice->text);
     m_popupOpener.entryChosen(copied, m_settings.value(Setting::PasteAfterChoosing));
 }
 

@@ -40,6 +40,25 @@ bool HistoryCommands::recall(int k)
     return found;
 }
 
+bool HistoryCommands::recallChosen(int k, const QString& text)
+{
+    // Still where it was: the usual case, found without the whole text.
+    if (history::selectEntry(m_pane, k)) {
+        QString selected = m_pane.selText();
+        if (selected.endsWith(u'\r'))
+            selected.chop(1);
+        if (selected == text)
+            return recall(k);
+    }
+    const QString paneText = m_pane.text();
+    const QList<history::EntrySpan> spans = history::entrySpans(paneText);
+    for (int i = k; i < int(spans.size()); ++i)
+        if (QStringView(paneText).mid(spans[i].start, spans[i].length) == text)
+            return recall(i);
+    qCInfo(lcShell) << "the chosen entry is no longer in the history";
+    return false;
+}
+
 void HistoryCommands::clear()
 {
     for (const SlotItems::Menu menu : {SlotItems::Menu::Popup, SlotItems::Menu::Main}) {

@@ -24,6 +24,10 @@ public:
     // Puts entry k (0 = newest) on the clipboard; false when the pane has no
     // delimiter to find it by.
     bool recall(int k);
+    // Recalls the entry chosen as entry k with `text`: copies captured since
+    // it was offered have moved it down, and it is found again by its text.
+    // False when it is no longer in the history.
+    bool recallChosen(int k, const QString& text);
     // Empties the history to the start-up pane, in one edit that 元に戻す
     // undoes, and the kept file at once.
     void clear();

@@ -97,7 +97,7 @@ SearchBox::SearchBox(QWidget* parent)
     connect(m_list, &QListView::clicked, this, &SearchBox::choose);
 }
 
-std::optional<int> SearchBox::exec(const TextControl& pane, QPoint at)
+std::optional<SearchBox::Choice> SearchBox::exec(const TextControl& pane, QPoint at)
 {
     m_chosen.reset();
     m_results.clear();
@@ -123,7 +123,7 @@ std::optional<int> SearchBox::exec(const TextControl& pane, QPoint at)
     m_results.clear();
     // Test contract: "search chose entry k" / "search closed without a choice".
     if (m_chosen)
-        qCDebug(lcShell) << "search chose entry" << *m_chosen;
+        qCDebug(lcShell) << "search chose entry" << m_chosen->entry;
     else
         qCDebug(lcShell) << "search closed without a choice";
     return m_chosen;
@@ -144,7 +144,8 @@ void SearchBox::choose(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
-    m_chosen = m_results.entryOf(index.row());
+    const int k = m_results.entryOf(index.row());
+    m_chosen = Choice{k, m_results.entryText(k)};
     hide();
 }
 

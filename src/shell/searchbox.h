@@ -24,10 +24,16 @@ class SearchBox : public QFrame {
 public:
     explicit SearchBox(QWidget* parent = nullptr);
 
+    // An entry chosen: its number when the box opened (0 the newest) and
+    // its text.
+    struct Choice {
+        int entry;
+        QString text;
+    };
     // Shows the box at `at` over the entries of the history in `pane` and
-    // runs it until the user chooses an entry (its number, 0 the newest) or
-    // closes the box (none). The box shows at once; the entries follow.
-    std::optional<int> exec(const TextControl& pane, QPoint at);
+    // runs it until the user chooses an entry or closes the box (none). The
+    // box shows at once; the entries follow.
+    std::optional<Choice> exec(const TextControl& pane, QPoint at);
 
     // For the tests: the field and the list.
     QLineEdit* field() const { return m_field; }
@@ -47,5 +53,5 @@ private:
     QLabel* m_count;
     SearchResults m_results;
     QEventLoop* m_loop = nullptr;
-    std::optional<int> m_chosen;
+    std::optional<Choice> m_chosen;
 };

@@ -39,6 +39,7 @@ public:
     // The history's entry number of a listed row.
     int entryOf(int row) const { return m_matches.at(std::size_t(row)); }
     int entryCount() const { return int(m_spans.size()); }
+    QString entryText(int k) const { return entry(k).toString(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -898,6 +898,10 @@ private slots:
         QTest::newRow("arrows, then Enter") << "Minimize=false\r\n" << "number 1|Down Down Down Down Return" << 5
                                             << 12 << QByteArray("z");
         QTest::newRow("Esc closes") << "Minimize=true\r\n" << "number|Escape" << 13 << -1 << QByteArray("z");
+        // Another application copies while the box is open: the entry
+        // chosen, now one further down, is still the one recalled.
+        QTest::newRow("a copy while the box is open") << "Minimize=true\r\n" << "oldest|+Return" << 1 << 13
+                                                      << QByteArray("z");
     }
     void searchFromThePopupFindsAnOlderEntry()
     {
@@ -925,14 +929,17 @@ private slots:
         // The list follows each letter; the words typed list these.
         QVERIFY2(app->waitForLog(QStringLiteral("search: %1 of 14$").arg(found), boxOpen + 1) >= 0,
                  qPrintable(app->lines().mid(boxOpen).join('\n')));
+        const bool copyWhileOpen = parts[1].startsWith('+');
+        if (copyWhileOpen)
+            copyElsewhere("copied while searching");
         QStringList endKeys;
-        for (const QString& key : parts[1].split(' '))
+        for (const QString& key : parts[1].mid(copyWhileOpen ? 1 : 0).split(' '))
             endKeys << "sleep" << "0.15" << "key" << key;
         QVERIFY(xdotool(endKeys));
         if (chosen >= 0) {
             QVERIFY2(app->waitForLog(QStringLiteral("search chose entry %1$").arg(chosen), from) >= 0,
                      qPrintable(app->lines().mid(from).join('\n')));
-            QVERIFY(app->waitForLog(QStringLiteral("recall of entry %1$").arg(chosen), from) >= 0);
+            QVERIFY(app->waitForLog(QStringLiteral("recall of entry %1$").arg(chosen + (copyWhileOpen ? 1 : 0)), from) >= 0);
             QTRY_COMPARE(x->clipboard(),
                          chosen == 13 ? QByteArray("the oldest copy & one") : "entry number " + QByteArray::number(13 - chosen));
         } else {

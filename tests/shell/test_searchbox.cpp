@@ -19,7 +19,7 @@ const QStringList someEntries = {"gamma ray", "beta test", "alpha beta", "ベー
 
 // Runs the box over a pane holding `entries` (newest first) while `act`
 // types into it, once it lists them all; what it returned.
-std::optional<int> runBox(SearchBox& box, const QStringList& entries, const std::function<void()>& act)
+std::optional<SearchBox::Choice> runBox(SearchBox& box, const QStringList& entries, const std::function<void()>& act)
 {
     FakeClipboard clipboard;
     MemoryTextControl pane(clipboard);
@@ -85,8 +85,10 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(int, chosen);
         SearchBox box;
-        const std::optional<int> got = runBox(box, someEntries, [&] { type(box, keys); });
-        QCOMPARE(got.value_or(-1), chosen);
+        const std::optional<SearchBox::Choice> got = runBox(box, someEntries, [&] { type(box, keys); });
+        QCOMPARE(got ? got->entry : -1, chosen);
+        // The choice carries the entry's text.
+        QCOMPARE(got ? got->text : QString(), someEntries.value(chosen));
         QVERIFY(!box.isVisible());
     }
 
@@ -96,7 +98,7 @@ private slots:
     {
         SearchBox box;
         int duringPreedit = -1, afterCommit = -1;
-        const std::optional<int> got = runBox(box, someEntries, [&] {
+        const std::optional<SearchBox::Choice> got = runBox(box, someEntries, [&] {
             QInputMethodEvent preedit(QStringLiteral("べーた"), {});
             QCoreApplication::sendEvent(box.field(), &preedit);
             duringPreedit = box.list()->model()->rowCount();
@@ -108,7 +110,7 @@ private slots:
         });
         QCOMPARE(duringPreedit, int(someEntries.size()));
         QCOMPARE(afterCommit, 1);
-        QCOMPARE(got.value_or(-1), 3);
+        QCOMPARE(got ? got->entry : -1, 3);
     }
 
     // A history of many entries: the box lists them all and finds an old one.
@@ -120,12 +122,12 @@ private slots:
         many << QStringLiteral("the oldest\r\nwith a second line");
         SearchBox box;
         int listed = -1;
-        const std::optional<int> got = runBox(box, many, [&] {
+        const std::optional<SearchBox::Choice> got = runBox(box, many, [&] {
             listed = box.list()->model()->rowCount();
             type(box, "second Enter");
         });
         QCOMPARE(listed, 5001);
-        QCOMPARE(got.value_or(-1), 5000);
+        QCOMPARE(got ? got->entry : -1, 5000);
     }
 
     // The line an entry is listed with: its start, breaks and tabs as marks.
