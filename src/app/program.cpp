@@ -210,7 +210,12 @@ void Program::connectHandlers()
         // The search box is a window of its own, and so is a submenu, which
         // a Wayland overlay cannot hold yet: there the popup offers neither
         // the search nor the phrases.
+#ifdef Q_OS_WIN
+        // Nor on Windows yet: there the box shows without the keyboard.
+        menus.popup.search->setVisible(false);
+#else
         menus.popup.search->setVisible(!m_desktop.popupPresenter());
+#endif
         menus.popup.phrases->menuAction()->setVisible(!m_desktop.popupPresenter());
         m_popupOpener.prepare();
         presence.updateWindowItems();
