@@ -484,6 +484,11 @@ private slots:
         QVERIFY2(wine->waitForLine("snipperhold.err", "popup shown", from) >= 0,
                  qPrintable(wine->lines("snipperhold.err", from).join('\n')));
         popupHasTheKeyboard("snipperhold.err", from);
+        // The capital comes at a hand's pace after Shift, not at once: Wine
+        // drops key events that come while its foreground is still moving
+        // to the popup (the rest of the word went missing 1 of 4 full runs
+        // when the capital followed the popup's first frame at once).
+        QVERIFY(xdotool({"sleep", "0.3"}));
         // Wine drops a key's release that comes while the foreground moves
         // between its windows (seen with the digit that chose an entry): the
         // rest of the word waits until the capital has gone on.
