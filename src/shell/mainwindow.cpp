@@ -1,6 +1,5 @@
 #include "mainwindow.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCompleter>
@@ -9,6 +8,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -165,11 +165,20 @@ QString MainWindow::askWithSaveDialog()
     QFileDialog* dialog = saveDialog();
     // Test contract: "save dialog in".
     qCDebug(lcShell).noquote() << "save dialog in" << QDir::toNativeSeparators(dialog->directory().absolutePath());
+    // The name field's completer is attached only while the dialog is open.
+    // It lists a folder once the file system model has read it, which on a
+    // slow disk or a busy machine can be after the dialog has been answered;
+    // attached, it then opened its list over the main window, holding the
+    // keyboard. Detaching also closes a list left open by the Enter that
+    // confirmed the name.
+    auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (nameField && !m_nameCompleter)
+        m_nameCompleter = nameField->completer();
+    if (nameField)
+        nameField->setCompleter(m_nameCompleter);
     const int answer = dialog->exec();
-    // A name typed and confirmed with Enter leaves the file-name completer's
-    // list open over the main window; it goes with the dialog.
-    for (QCompleter* completer : dialog->findChildren<QCompleter*>())
-        completer->popup()->hide();
+    if (nameField)
+        nameField->setCompleter(nullptr);
     if (answer != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
     return dialog->selectedFiles().constFirst();

@@ -12,6 +12,7 @@ class FindBar;
 class IncrementWindow;
 class IndentWindow;
 class PlainTextPane;
+class QCompleter;
 class QFileDialog;
 class QPlainTextEdit;
 class WindowMenus;
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<WindowMenus> m_menus;
     WindowPresence* m_presence = nullptr;
     QFileDialog* m_saveDialog = nullptr; // made on first use
+    QPointer<QCompleter> m_nameCompleter; // the save dialog's name completer, detached while the dialog is closed
     QPointer<IncrementWindow> m_incrementWindow;
     QPointer<IndentWindow> m_indentWindow;
 };

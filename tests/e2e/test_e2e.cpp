@@ -90,23 +90,41 @@ private:
         xdotool({"getwindowfocus"}, &focused);
         return QString::fromLatin1(focused.trimmed());
     }
-    // The X id of the visible window titled `title`, waiting up to 5 s.
+    // The X id of the visible window titled `title`, waiting up to 20 s.
     QString waitForWindow(const QString& title)
     {
         QByteArray id;
-        for (int i = 0; i < 100 && id.trimmed().isEmpty(); ++i) {
+        for (int i = 0; i < 400 && id.trimmed().isEmpty(); ++i) {
             QTest::qWait(50);
             xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}, &id);
         }
         return QString::fromLatin1(id.trimmed().split('\n').constFirst());
     }
-    // The program's mapped windows (main window, tray icon, menus, dialogs, lists).
-    int visibleWindows()
+    // Opens the main window's ファイル(&F) menu and chooses the item with
+    // `key`. The key goes only once the menu is shown: pressed before, it
+    // would be typed into the history pane.
+    // Waits first until only the main window and the tray icon are shown: a
+    // dialog just answered is still mapped for a moment, and Alt+F pressed
+    // then reached the history pane as a plain "f" (seen under ASan).
+    bool chooseFromFileMenu(const QString& window, const QString& key)
+    {
+        if (!QTest::qWaitFor([&] { return visibleWindows() == 2; }, 20000))
+            return false;
+        if (!xdotool({"windowfocus", "--sync", window}) || !xdotool({"key", "alt+f"}))
+            return false;
+        if (!QTest::qWaitFor([&] { return visibleWindows() > 2; }, 20000))
+            return false;
+        return xdotool({"key", key});
+    }
+    // The X ids of the program's mapped windows (main window, tray icon,
+    // menus, dialogs, lists).
+    QStringList programWindows()
     {
         QByteArray out;
         xdotool({"search", "--onlyvisible", "--pid", QString::number(app->pid())}, &out);
-        return int(out.trimmed().isEmpty() ? 0 : out.trimmed().split('\n').size());
+        return QString::fromLatin1(out).split('\n', Qt::SkipEmptyParts);
     }
+    int visibleWindows() { return int(programWindows().size()); }
 
 private slots:
     void init()
@@ -455,11 +473,17 @@ private slots:
         QVERIFY(!window.isEmpty());
 
         auto saveAs = [&](const QString& path) {
-            QVERIFY(xdotool({"windowfocus", "--sync", window}));
-            QVERIFY(xdotool({"key", "alt+f"}));
-            QTest::qWait(300);
-            QVERIFY(xdotool({"key", "a"}));
-            QTest::qWait(800); // the file dialog opens with its name field focused
+            const int asked = app->lineCount();
+            QVERIFY(chooseFromFileMenu(window, "a"));
+            QVERIFY2(app->waitForLog("save dialog in", asked, 20000) >= 0, qPrintable(app->lines().join('\n')));
+            // The dialog opens with its name field focused; the name is typed
+            // once the dialog holds the keyboard.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    const QString focused = focusedWindow();
+                    return focused != window && programWindows().contains(focused);
+                },
+                20000));
             QVERIFY(xdotool({"type", "--delay", "5", path}));
             QVERIFY(xdotool({"key", "Return"}));
         };
@@ -509,10 +533,7 @@ private slots:
 
         // Clear, then save: the start-up content.
         from = app->lineCount();
-        QVERIFY(xdotool({"windowfocus", "--sync", window}));
-        QVERIFY(xdotool({"key", "alt+f"}));
-        QTest::qWait(300);
-        QVERIFY(xdotool({"key", "c"}));
+        QVERIFY(chooseFromFileMenu(window, "c"));
         QVERIFY(app->waitForLog("cleared", from) >= 0);
         const QString cleared = app->file("cleared.txt");
         from = app->lineCount();
