@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "controls/enterpressesbutton.h"
 #include "phraselabels.h"
 #include "phraselist.h"
 #include "phrasetextdialog.h"
@@ -194,12 +195,6 @@ bool PhraseEditorWindow::eventFilter(QObject* watched, QEvent* event)
 
 void PhraseEditorWindow::keyPressEvent(QKeyEvent* event)
 {
-    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!enterPressesFocusedButton(*this, *event))
+        QDialog::keyPressEvent(event);
 }

@@ -1,9 +1,9 @@
 #include "toolwindow.h"
 
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QShortcut>
 
+#include "controls/enterpressesbutton.h"
 #include "controls/qtclipboard.h"
 
 QFont ToolWindow::windowFont()
@@ -46,12 +46,6 @@ void ToolWindow::place(QWidget* child, const QRect& designed, Anchors anchors)
 
 void ToolWindow::keyPressEvent(QKeyEvent* event)
 {
-    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!enterPressesFocusedButton(*this, *event))
+        QDialog::keyPressEvent(event);
 }
