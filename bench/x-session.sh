@@ -14,14 +14,7 @@ done
 # shellcheck source=scripts/private-x.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../scripts/private-x.sh"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+private_x_work
 
 start_session() {
   private_x_server || { echo "$(basename "$0"): no private X server could be started" >&2; exit 2; }

@@ -9,6 +9,22 @@
 #   private_x_tray [LOG]
 #       trayer at the top right of $DISPLAY; waits until its panel is shown
 #       and sets private_tray_pid. Returns 1 when it did not come up.
+#   private_x_work
+#       makes a work folder, $work, and a list for the ids of what the script
+#       starts, $pids; when the script exits, ends them and removes $work.
+
+private_x_work() {
+  work=$(mktemp -d)
+  pids=()
+  trap private_x_clean_up EXIT
+}
+
+private_x_clean_up() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
 
 # Runs a command until it succeeds, for at most $1 seconds.
 private_x_until() {

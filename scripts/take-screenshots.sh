@@ -5,31 +5,34 @@
 set -euo pipefail
 build=$(realpath "${1:-build}")
 docs=$(realpath "$(dirname "$0")/../docs")
-work=$(mktemp -d)
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"; }
-trap cleanup EXIT
-
 # shellcheck source=scripts/private-x.sh
 . "$(dirname "$0")/private-x.sh"
+private_x_work
 private_x_server /dev/null 1024x640 || { echo "no private X server could be started" >&2; exit 1; }
 pids+=("$private_x_pid")
 export QT_QPA_PLATFORM=xcb
 xsetroot -solid '#3a6ea5' 2>/dev/null || true
 private_x_tray && pids+=("$private_tray_pid") || { pids+=("$private_tray_pid"); echo "the tray host did not come up" >&2; exit 1; }
 
+# Settings and history of its own, the main window shown.
 cd "$work"
-printf 'Minimize=false\r\n' > Snipperhold.ini
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+mkdir -p "$XDG_CONFIG_HOME/snipperhold"
+printf 'Minimize=false\r\n' > "$XDG_CONFIG_HOME/snipperhold/Snipperhold.ini"
 app=
-start_program() {
-  "$build/snipperhold" & app=$!
-  pids+=($app)
-  sleep 2
-}
 # The program's main window (the tray icon's window is smaller).
 main_window() {
-  xdotool search --name '^Snipperhold$' | while read -r id; do
+  xdotool search --onlyvisible --name '^Snipperhold$' | while read -r id; do
     w=$(xwininfo -id "$id" | awk '/Width:/ {print $2}'); [ "$w" -gt 100 ] && echo "$id"; done | head -1
+}
+main_window_shown() { [ -n "$(main_window)" ]; }
+# Starts the program, after the one started before has ended (a second
+# instance would only bring the first forward), and waits for its window.
+start_program() {
+  if [ -n "$app" ]; then kill "$app"; wait "$app" 2>/dev/null || true; fi
+  "$build/snipperhold" & app=$!
+  pids+=($app)
+  private_x_until 20 main_window_shown || { echo "the program's window did not come up" >&2; exit 1; }
 }
 # Opens a tool window from the main menu's 特別 menu by its accelerator and
 # prints its window id and client position.
@@ -70,7 +73,7 @@ xdotool key Escape
 
 # A tool window is modal and has no close button of its own; without a window
 # manager the program is started afresh for each.
-kill "$app"; sleep 0.5; start_program
+start_program
 read -r wx wy < <(open_tool_window i 'インクリメントウィンドウ')
 # x[0] = 10; ... x[30] = 310;: columns 2 and 4 count, by 1 and by 10.
 click_at 60 176; xdotool type 'x['
@@ -86,7 +89,7 @@ sleep 0.5
 import -window root "$work/root.png"
 convert "$work/root.png" -crop "525x362+$wx+$wy" +repage "$docs/increment-window.png"
 
-kill "$app"; sleep 0.5; start_program
+start_program
 read -r wx wy < <(open_tool_window n 'インデントあわせウィンドウ')
 printf 'int f(int x)\n{\nif (x) {\ny();\n}\nreturn 0;\n}\n' | xclip -selection clipboard -i -quiet >/dev/null 2>&1 & pids+=($!)
 sleep 0.4

@@ -15,15 +15,8 @@ done
 
 # shellcheck source=scripts/private-x.sh
 . "$here/../../scripts/private-x.sh"
-work=$(mktemp -d)
+private_x_work
 chmod 777 "$work"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 private_x_server "$work/xvfb.log" || { echo "FAIL: no private X server could be started" >&2; exit 1; }
 pids+=("$private_x_pid")
