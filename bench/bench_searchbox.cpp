@@ -43,7 +43,7 @@ void withOpenBox(SearchBox& box, const std::function<void()>& during)
             box.hide();
         });
     });
-    box.exec(fullPane().pane, QPoint(10, 10));
+    box.exec(fullPane().pane, {}, QPoint(10, 10));
 }
 
 // Until the box is on screen, and until it lists every entry.
@@ -65,7 +65,7 @@ void showTheBox(benchmark::State& state, bool listed)
                 box.hide();
             });
         });
-        box.exec(fullPane().pane, QPoint(10, 10));
+        box.exec(fullPane().pane, {}, QPoint(10, 10));
         state.SetIterationTime(double(ns) / 1e9);
     }
 }

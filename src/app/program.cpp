@@ -292,13 +292,18 @@ void Program::checkSettingItems()
 
 void Program::searchFromThePopup()
 {
-    const std::optional<SearchBox::Choice> choice = m_searchBox.exec(m_window.pane(), m_popupOpener.openedAt());
+    const std::optional<SearchBox::Choice> choice =
+        m_searchBox.exec(m_window.pane(), m_phrases.phrases(), m_popupOpener.openedAt());
     if (!choice) {
         m_popupOpener.giveFocusBack();
         return;
     }
+    if (choice->isPhrase) {
+        choosePhrase(choice->index);
+        return;
+    }
     // As a slot chosen in the popup: the entry comes back as the newest.
-    const bool copied = m_commands.recallChosen(choice->entry, choice->text);
+    const bool copied = m_commands.recallChosen(choice->index, choice->text);
     m_popupOpener.entryChosen(copied, m_settings.value(Setting::PasteAfterChoosing));
 }
 

@@ -97,7 +97,7 @@ SearchBox::SearchBox(QWidget* parent)
     connect(m_list, &QListView::clicked, this, &SearchBox::choose);
 }
 
-std::optional<SearchBox::Choice> SearchBox::exec(const TextControl& pane, QPoint at)
+std::optional<SearchBox::Choice> SearchBox::exec(const TextControl& pane, const QStringList& phrases, QPoint at)
 {
     m_chosen.reset();
     m_results.clear();
@@ -110,10 +110,10 @@ std::optional<SearchBox::Choice> SearchBox::exec(const TextControl& pane, QPoint
     // Test contract: "search box shown".
     qCDebug(lcShell) << "search box shown";
     // The entries once the box is on screen; keys typed meanwhile wait.
-    QTimer::singleShot(0, this, [this, &pane] {
+    QTimer::singleShot(0, this, [this, &pane, phrases] {
         if (!isVisible())
             return;
-        m_results.setPaneText(pane.text());
+        m_results.setPaneText(pane.text(), phrases);
         search();
     });
     QEventLoop loop;
@@ -121,9 +121,10 @@ std::optional<SearchBox::Choice> SearchBox::exec(const TextControl& pane, QPoint
     loop.exec();
     m_loop = nullptr;
     m_results.clear();
-    // Test contract: "search chose entry k" / "search closed without a choice".
+    // Test contract: "search chose entry k" / "search chose phrase k" /
+    // "search closed without a choice".
     if (m_chosen)
-        qCDebug(lcShell) << "search chose entry" << m_chosen->entry;
+        qCDebug(lcShell).noquote() << "search chose" << (m_chosen->isPhrase ? "phrase" : "entry") << m_chosen->index;
     else
         qCDebug(lcShell) << "search closed without a choice";
     return m_chosen;
@@ -133,19 +134,19 @@ void SearchBox::search()
 {
     m_results.setQuery(m_field->text());
     const int found = m_results.rowCount();
-    m_count->setText(QStringLiteral("%1 件 / %2").arg(found).arg(m_results.entryCount()));
+    m_count->setText(QStringLiteral("%1 件 / %2").arg(found).arg(m_results.searchedCount()));
     if (found > 0)
         m_list->setCurrentIndex(m_results.index(0));
     // Test contract: "search: N of M".
-    qCDebug(lcShell) << "search:" << found << "of" << m_results.entryCount();
+    qCDebug(lcShell) << "search:" << found << "of" << m_results.searchedCount();
 }
 
 void SearchBox::choose(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
-    const int k = m_results.entryOf(index.row());
-    m_chosen = Choice{k, m_results.entryText(k)};
+    const SearchResults::Listed listed = m_results.listedAt(index.row());
+    m_chosen = Choice{listed.isPhrase, listed.index, m_results.textOf(listed)};
     hide();
 }
 

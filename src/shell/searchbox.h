@@ -14,8 +14,8 @@ class QModelIndex;
 class TextControl;
 
 // The search box that 検索 in the history popup opens at the popup's place:
-// a field with the keyboard and, under it, the entries of the whole history
-// that hold every word typed, newest first, and how many they are. The list
+// a field with the keyboard and, under it, the fixed phrases and the entries
+// of the whole history that hold every word typed, and how many they are. The list
 // follows the field's committed text only: while an input method converts,
 // its keys (Enter, Space, digits, the arrows) are its own and the list
 // stays as it was until the text is committed.
@@ -24,16 +24,17 @@ class SearchBox : public QFrame {
 public:
     explicit SearchBox(QWidget* parent = nullptr);
 
-    // An entry chosen: its number when the box opened (0 the newest) and
-    // its text.
+    // What was chosen: a phrase (its number in the list) or an entry (its
+    // number when the box opened, 0 the newest), and its text.
     struct Choice {
-        int entry;
+        bool isPhrase;
+        int index;
         QString text;
     };
-    // Shows the box at `at` over the entries of the history in `pane` and
-    // runs it until the user chooses an entry or closes the box (none). The
-    // box shows at once; the entries follow.
-    std::optional<Choice> exec(const TextControl& pane, QPoint at);
+    // Shows the box at `at` over `phrases` and the entries of the history in
+    // `pane`, and runs it until the user chooses one or closes the box
+    // (none). The box shows at once; the list follows.
+    std::optional<Choice> exec(const TextControl& pane, const QStringList& phrases, QPoint at);
 
     // For the tests: the field and the list.
     QLineEdit* field() const { return m_field; }

@@ -45,6 +45,11 @@ Line lineOf(const QString& entry)
 
 SearchResults::SearchResults(QObject* parent) : QAbstractListModel(parent) {}
 
+QString SearchResults::phraseMark()
+{
+    return QStringLiteral("定型文: ");
+}
+
 SearchResults::~SearchResults()
 {
     waitForFolding();
@@ -56,18 +61,31 @@ void SearchResults::waitForFolding()
         m_folding.wait();
 }
 
-void SearchResults::setPaneText(QString text)
+namespace {
+std::vector<int> allOf(qsizetype count)
+{
+    std::vector<int> all(std::size_t(count), 0);
+    for (std::size_t k = 0; k < all.size(); ++k)
+        all[k] = int(k);
+    return all;
+}
+} // namespace
+
+void SearchResults::setPaneText(QString text, QStringList phrases)
 {
     beginResetModel();
     waitForFolding();
     m_folding = {};
     m_text = std::move(text);
     m_spans = history::entrySpans(m_text);
+    m_phrases = std::move(phrases);
+    m_foldedPhrases.clear();
+    for (const QString& phrase : std::as_const(m_phrases))
+        m_foldedPhrases.push_back(history::foldedIfChanged(phrase));
     m_folded.clear();
     m_words.clear();
-    m_matches.resize(std::size_t(m_spans.size()));
-    for (int k = 0; k < int(m_spans.size()); ++k)
-        m_matches[std::size_t(k)] = k;
+    m_matches = allOf(m_spans.size());
+    m_phraseMatches = allOf(m_phrases.size());
     // The thread reads the text this object keeps, unchanged until the
     // thread has been waited for.
     m_folding = std::async(std::launch::async, [text = QStringView(m_text), spans = m_spans] {
@@ -87,9 +105,12 @@ void SearchResults::clear()
     m_folding = {};
     m_text.clear();
     m_spans.clear();
+    m_phrases.clear();
+    m_foldedPhrases.clear();
     m_folded = {};
     m_words.clear();
     m_matches.clear();
+    m_phraseMatches.clear();
     endResetModel();
 }
 
@@ -117,43 +138,61 @@ void SearchResults::setQuery(const QString& field)
         return std::any_of(words.cbegin(), words.cend(), [&](const QString& word) { return word.contains(old); });
     });
     beginResetModel();
-    std::vector<int> candidates;
-    if (narrows) {
-        candidates.swap(m_matches);
-    } else {
-        candidates.resize(std::size_t(m_spans.size()));
-        for (int k = 0; k < int(m_spans.size()); ++k)
-            candidates[std::size_t(k)] = k;
-    }
     m_words = words;
-    m_matches.clear();
-    if (words.isEmpty()) {
-        m_matches = std::move(candidates);
-    } else {
-        const Folded& forms = folded();
-        for (const int k : candidates) {
-            const std::optional<QString>& form = forms[std::size_t(k)];
-            if (history::matchesAll(form ? QStringView(*form) : entry(k), words))
-                m_matches.push_back(k);
-        }
-    }
+    m_phraseMatches = matching(narrows ? std::move(m_phraseMatches) : allOf(m_phrases.size()), m_foldedPhrases,
+                               [this](int i) { return QStringView(m_phrases.at(i)); });
+    if (m_words.isEmpty())
+        m_matches = allOf(m_spans.size());
+    else
+        m_matches = matching(narrows ? std::move(m_matches) : allOf(m_spans.size()), folded(),
+                             [this](int k) { return entry(k); });
     endResetModel();
+}
+
+std::vector<int> SearchResults::matching(std::vector<int> candidates, const Folded& forms,
+                                         const std::function<QStringView(int)>& textOf) const
+{
+    if (m_words.isEmpty())
+        return candidates;
+    std::vector<int> found;
+    for (const int i : candidates) {
+        const std::optional<QString>& form = forms[std::size_t(i)];
+        if (history::matchesAll(form ? QStringView(*form) : textOf(i), m_words))
+            found.push_back(i);
+    }
+    return found;
+}
+
+SearchResults::Listed SearchResults::listedAt(int row) const
+{
+    const int phrases = int(m_phraseMatches.size());
+    if (row < phrases)
+        return {true, m_phraseMatches.at(std::size_t(row))};
+    return {false, m_matches.at(std::size_t(row - phrases))};
+}
+
+QString SearchResults::textOf(Listed listed) const
+{
+    return listed.isPhrase ? m_phrases.at(listed.index) : entry(listed.index).toString();
 }
 
 int SearchResults::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_matches.size());
+    return parent.isValid() ? 0 : int(m_phraseMatches.size() + m_matches.size());
 }
 
 QVariant SearchResults::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const QString text = entry(entryOf(index.row())).left(labelLength * 2 + 1).toString();
+    const Listed listed = listedAt(index.row());
+    const QStringView whole = listed.isPhrase ? QStringView(m_phrases.at(listed.index)) : entry(listed.index);
+    const QString text = whole.left(labelLength * 2 + 1).toString();
+    const QString mark = listed.isPhrase ? phraseMark() : QString();
     if (role == Qt::DisplayRole)
-        return lineOf(text).text;
+        return mark + lineOf(text).text;
     if (role == Qt::ToolTipRole)
-        return entry(entryOf(index.row())).left(1000).toString();
+        return whole.left(1000).toString();
     if (role == MatchRole) {
         const Line line = lineOf(text);
         const history::Found found = history::firstMatch(text.left(line.shownEnd), m_words);
@@ -164,7 +203,7 @@ QVariant SearchResults::data(const QModelIndex& index, int role) const
         qsizetype end = start;
         while (end < line.origins.size() && line.origins.at(end) < found.start + found.length)
             ++end;
-        return start < 0 ? QVariant() : QVariant(QPoint(int(start), int(end - start)));
+        return start < 0 ? QVariant() : QVariant(QPoint(int(mark.size() + start), int(end - start)));
     }
     return {};
 }

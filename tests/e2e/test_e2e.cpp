@@ -976,21 +976,26 @@ private slots:
     }
 
     // Phrases written by hand (LF breaks, a Japanese one, one with "&"),
-    // chosen from the popup's 定型文 submenu by its accelerators: the phrase
-    // on the clipboard, the focus back in the window the user came from,
-    // and with 選んだら貼り付ける the phrase pasted there.
+    // chosen from the popup's 定型文 submenu by its accelerators, or found
+    // with 検索: the phrase on the clipboard, the focus back in the window
+    // the user came from, and with 選んだら貼り付ける the phrase pasted there.
     void phraseChosenFromThePopupByItsKeys_data()
     {
-        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("key");  // in the submenu; empty: searched for
+        QTest::addColumn<QString>("words"); // typed into 検索's box, then Enter
+        QTest::addColumn<int>("index");
         QTest::addColumn<QByteArray>("phrase");
         QTest::addColumn<bool>("paste");
-        QTest::newRow("0: the first") << "0" << QByteArray("Best regards,\nSnipper") << false;
-        QTest::newRow("1: Japanese, pasted") << "1" << QByteArray("お世話になっております。") << true;
-        QTest::newRow("a: the eleventh") << "a" << QByteArray("R&D eleven") << false;
+        QTest::newRow("0: the first") << "0" << "" << 0 << QByteArray("Best regards,\nSnipper") << false;
+        QTest::newRow("1: Japanese, pasted") << "1" << "" << 1 << QByteArray("お世話になっております。") << true;
+        QTest::newRow("a: the eleventh") << "a" << "" << 10 << QByteArray("R&D eleven") << false;
+        QTest::newRow("found with 検索") << "" << "r&d" << 10 << QByteArray("R&D eleven") << false;
     }
     void phraseChosenFromThePopupByItsKeys()
     {
         QFETCH(QString, key);
+        QFETCH(QString, words);
+        QFETCH(int, index);
         QFETCH(QByteArray, phrase);
         QFETCH(bool, paste);
         QByteArray settings(paste ? "Minimize=true\r\nPasteAfterChoosing=true\r\n" : "Minimize=true\r\n");
@@ -1012,9 +1017,18 @@ private slots:
         QVERIFY(!id.isEmpty());
         openPopupAt(300, 300);
         const int from = app->lineCount();
-        // 定型文 by its key, then the phrase by its own, at a hand's pace.
-        QVERIFY(xdotool({"key", "--delay", "150", "t", key}));
-        const int index = key == "a" ? 10 : key.toInt();
+        if (words.isEmpty()) {
+            // 定型文 by its key, then the phrase by its own, at a hand's pace.
+            QVERIFY(xdotool({"key", "--delay", "150", "t", key}));
+        } else {
+            QVERIFY(xdotool({"key", "f"}));
+            QVERIFY(app->waitForLog("search field has the keyboard", from) >= 0);
+            QVERIFY(xdotool({"sleep", "0.15", "type", "--delay", "120", words}));
+            // The phrase is listed (marked) before the entries.
+            QVERIFY2(app->waitForLog("search: 1 of 12$", from) >= 0, qPrintable(app->lines().mid(from).join('\n')));
+            QVERIFY(xdotool({"sleep", "0.15", "key", "Return"}));
+            QVERIFY(app->waitForLog(QStringLiteral("search chose phrase %1$").arg(index), from) >= 0);
+        }
         QVERIFY2(app->waitForLog(QStringLiteral("recall of phrase %1").arg(index), from) >= 0,
                  qPrintable(app->lines().mid(from).join('\n')));
         QTRY_COMPARE(x->clipboard(), phrase);

@@ -19,7 +19,8 @@ const QStringList someEntries = {"gamma ray", "beta test", "alpha beta", "ベー
 
 // Runs the box over a pane holding `entries` (newest first) while `act`
 // types into it, once it lists them all; what it returned.
-std::optional<SearchBox::Choice> runBox(SearchBox& box, const QStringList& entries, const std::function<void()>& act)
+std::optional<SearchBox::Choice> runBox(SearchBox& box, const QStringList& entries, const std::function<void()>& act,
+                                       const QStringList& phrases = {})
 {
     FakeClipboard clipboard;
     MemoryTextControl pane(clipboard);
@@ -28,14 +29,14 @@ std::optional<SearchBox::Choice> runBox(SearchBox& box, const QStringList& entri
         text += entry + QStringLiteral("\r\n-^&-^\r\n");
     pane.setText(text);
     QTimer::singleShot(0, &box, [&] {
-        if (!QTest::qWaitFor([&] { return box.list()->model()->rowCount() == entries.size(); }))
+        if (!QTest::qWaitFor([&] { return box.list()->model()->rowCount() == entries.size() + phrases.size(); }))
             QFAIL("the box did not list the entries");
         act();
         // Whatever the keys left open closes now: no choice.
         if (box.isVisible())
             QTest::keyClick(box.field(), Qt::Key_Escape);
     });
-    return box.exec(pane, QPoint(20, 20));
+    return box.exec(pane, phrases, QPoint(20, 20));
 }
 
 void type(SearchBox& box, const QString& keys)
@@ -86,10 +87,36 @@ private slots:
         QFETCH(int, chosen);
         SearchBox box;
         const std::optional<SearchBox::Choice> got = runBox(box, someEntries, [&] { type(box, keys); });
-        QCOMPARE(got ? got->entry : -1, chosen);
+        QCOMPARE(got ? got->index : -1, chosen);
         // The choice carries the entry's text.
         QCOMPARE(got ? got->text : QString(), someEntries.value(chosen));
         QVERIFY(!box.isVisible());
+    }
+
+    // Fixed phrases are searched too and listed before the entries.
+    void phrasesComeBeforeEntries_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("isPhrase");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("Enter on an empty field: the first phrase") << "Enter" << true << 0;
+        QTest::newRow("a word in a phrase and in entries") << "beta Enter" << true << 1;
+        QTest::newRow("Down from the phrase to the entries") << "beta Down Enter" << false << 1;
+        QTest::newRow("a phrase found through folding") << "faq Enter" << true << 2;
+        QTest::newRow("a word in entries only") << "alpha Enter" << false << 2;
+    }
+    void phrasesComeBeforeEntries()
+    {
+        QFETCH(QString, keys);
+        QFETCH(bool, isPhrase);
+        QFETCH(int, chosen);
+        const QStringList phrases = {u"お世話になっております。"_qs, u"beta signature\r\nline two"_qs, u"ＦＡＱ の回答"_qs};
+        SearchBox box;
+        const std::optional<SearchBox::Choice> got = runBox(box, someEntries, [&] { type(box, keys); }, phrases);
+        QVERIFY(got);
+        QCOMPARE(got->isPhrase, isPhrase);
+        QCOMPARE(got->index, chosen);
+        QCOMPARE(got->text, (isPhrase ? phrases : someEntries).at(chosen));
     }
 
     // An input method's preedit is no change of the field's text: the list
@@ -110,7 +137,7 @@ private slots:
         });
         QCOMPARE(duringPreedit, int(someEntries.size()));
         QCOMPARE(afterCommit, 1);
-        QCOMPARE(got ? got->entry : -1, 3);
+        QCOMPARE(got ? got->index : -1, 3);
     }
 
     // A history of many entries: the box lists them all and finds an old one.
@@ -127,7 +154,7 @@ private slots:
             type(box, "second Enter");
         });
         QCOMPARE(listed, 5001);
-        QCOMPARE(got ? got->entry : -1, 5000);
+        QCOMPARE(got ? got->index : -1, 5000);
     }
 
     // The line an entry is listed with: its start, breaks and tabs as marks.
@@ -142,6 +169,15 @@ private slots:
         QCOMPARE(results.rowCount(), 1);
         // The first word's match, in the line's characters: "b" after "a↵".
         QCOMPARE(results.data(results.index(0), SearchResults::MatchRole).toPoint(), QPoint(2, 1));
+
+        // A phrase's line is marked; its match is found after the mark.
+        results.setPaneText(u"-^&-^\r\nentry\r\n-^&-^\r\n"_qs, {u"phrase\r\nb c"_qs});
+        QCOMPARE(results.data(results.index(0), Qt::DisplayRole).toString(), SearchResults::phraseMark() + u"phrase↵b c"_qs);
+        QCOMPARE(results.data(results.index(1), Qt::DisplayRole).toString(), u"entry"_qs);
+        results.setQuery(QStringLiteral("b"));
+        QCOMPARE(results.rowCount(), 1);
+        QCOMPARE(results.data(results.index(0), SearchResults::MatchRole).toPoint(),
+                 QPoint(int(SearchResults::phraseMark().size()) + 7, 1));
     }
 };
 
