@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "virtualinput.h"
@@ -427,6 +428,43 @@ private slots:
         // Recorded once.
         QTest::qWait(300);
         QCOMPARE(log().mid(from).filter(QStringLiteral("captured")).size(), 1);
+    }
+
+    // A scaled output: the menu is drawn at the output's scale, shown whole
+    // within it, and a click on a line chooses that line.
+    void overlayFitsAScaledOutput()
+    {
+        // 1280 x 800 at scale 4: 320 x 200 in the output's units.
+        QVERIFY(sway->swaymsg({QStringLiteral("output * scale 4")}));
+        const auto unscale = qScopeGuard([this] { sway->swaymsg({QStringLiteral("output * scale 1")}); });
+        for (const char* text : {"older entry", "newest entry"}) {
+            const int copied = lineCount();
+            sway->launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QLatin1String(text)});
+            QVERIFY2(waitForLog(QStringLiteral("captured"), copied) >= 0, qPrintable(log().mid(copied).join('\n')));
+        }
+        QVERIFY(sway->focusWindow(waylandWindow));
+        const int from = lineCount();
+        tapGesture();
+        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        static const QRegularExpression shown(
+            QStringLiteral("overlay shown, QSize\\((\\d+), (\\d+)\\) at scale (\\d+), shown (\\d+) x (\\d+)"));
+        const QRegularExpressionMatch size = shown.match(log().mid(from).filter(shown).value(0));
+        QVERIFY2(size.hasMatch(), qPrintable(log().mid(from).join('\n')));
+        QCOMPARE(size.captured(3).toInt(), 4);
+        const int menuHeight = size.captured(2).toInt(), width = size.captured(4).toInt(), height = size.captured(5).toInt();
+        QVERIFY2(width <= 320 && height <= 200, qPrintable(size.captured(0)));
+        QTest::qWait(100);
+        sway->screenshot(QDir::temp().filePath(QStringLiteral("snipperhold-sway-overlay-scale4.png")));
+        // The second line (slot 1), 32 of the menu's units from its top, near
+        // its left edge (a short screen lays a menu out in columns); the
+        // virtual pointer moves in the output's pixels.
+        const double shrunk = double(height) / menuHeight;
+        const int top = (200 - height) / 2, left = (320 - width) / 2;
+        const int y = 4 * (top + int(32 * shrunk)), x = 4 * (left + int(30 * shrunk));
+        QVERIFY(keys->send({QStringLiteral("move %1,%2").arg(x).arg(y), "wait 80", "press mouse", "wait 60", "release mouse"}));
+        QVERIFY2(waitForLog(QStringLiteral("recall of entry 1"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForFocus(waylandWindow));
     }
 
     // A keyboard and pointer unplugged and plugged in again (a USB replug,

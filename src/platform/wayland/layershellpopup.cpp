@@ -20,6 +20,8 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include "overlayfit.h"
+
 // The generated header names an argument "namespace", a C++ keyword.
 #define namespace namespace_
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -62,6 +64,10 @@ public:
     // Replaces what is shown.
     void update(const QImage& image);
     void hide();
+    // The scale the menu is drawn at: the largest of the outputs'.
+    int scale() const;
+    // The menu's size on the output, in the output's units.
+    QSize shownSize() const { return m_shownSize; }
 
     // While shown: each key press, the pointer moving over the menu (in its
     // own coordinates) and its left button going down or up there, a button
@@ -112,12 +118,20 @@ private:
     void configured(std::uint32_t serial, std::uint32_t width, std::uint32_t height);
     void pointerAt(wl_surface* surface, QPointF at);
     void button(std::uint32_t button, std::uint32_t state);
+    void outputAdded(wl_registry* registry, std::uint32_t name, std::uint32_t version);
+    void outputRemoved(std::uint32_t name);
 
     wl_display* m_display = nullptr;
     wl_registry* m_registry = nullptr;
     wl_compositor* m_compositor = nullptr;
     wl_subcompositor* m_subcompositor = nullptr;
     wl_shm* m_shm = nullptr;
+    struct Output {
+        std::uint32_t name;
+        wl_output* output;
+        int scale = 1;
+    };
+    std::vector<std::unique_ptr<Output>> m_outputs;
     wl_seat* m_seat = nullptr;
     wl_keyboard* m_keyboard = nullptr;
     wl_pointer* m_pointer = nullptr;
@@ -137,6 +151,10 @@ private:
     QSize m_outputSize;
     bool m_configured = false;
     QImage m_image;
+    // The menu is shown at this part of its size where the output is too
+    // small for it; the pointer's positions over it are scaled back.
+    qreal m_shrunk = 1;
+    QSize m_shownSize;
     // The surface the pointer is over, while it is over one of ours.
     wl_surface* m_pointerSurface = nullptr;
 };
@@ -152,7 +170,9 @@ std::unique_ptr<LayerShellPopup::Connection> LayerShellPopup::Connection::open(c
     static constexpr wl_registry_listener registryListener{
         .global = [](void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                      std::uint32_t version) { static_cast<Connection*>(data)->global(registry, name, interface, version); },
-        .global_remove = [](void*, wl_registry*, std::uint32_t) {},
+        .global_remove = [](void* data, wl_registry*, std::uint32_t name) {
+            static_cast<Connection*>(data)->outputRemoved(name);
+        },
     };
     c->m_registry = wl_display_get_registry(display);
     wl_registry_add_listener(c->m_registry, &registryListener, c.get());
@@ -190,6 +210,8 @@ LayerShellPopup::Connection::~Connection()
         xkb_context_unref(m_xkb);
     if (m_layerShell)
         zwlr_layer_shell_v1_destroy(m_layerShell);
+    for (const std::unique_ptr<Output>& output : m_outputs)
+        wl_output_destroy(output->output);
     if (m_seat)
         wl_seat_destroy(m_seat);
     if (m_shm)
@@ -208,9 +230,13 @@ void LayerShellPopup::Connection::global(wl_registry* registry, std::uint32_t na
 {
     auto is = [interface](const wl_interface& known) { return std::strcmp(interface, known.name) == 0; };
     if (is(wl_compositor_interface) && !m_compositor) {
-        m_compositor = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 1));
+        // Version 3: a surface's buffer scale.
+        m_compositor = static_cast<wl_compositor*>(
+            wl_registry_bind(registry, name, &wl_compositor_interface, std::min(version, 3u)));
     } else if (is(wl_subcompositor_interface) && !m_subcompositor) {
         m_subcompositor = static_cast<wl_subcompositor*>(wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
+    } else if (is(wl_output_interface)) {
+        outputAdded(registry, name, version);
     } else if (is(wl_shm_interface) && !m_shm) {
         m_shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
     } else if (is(zwlr_layer_shell_v1_interface) && !m_layerShell) {
@@ -283,11 +309,48 @@ void LayerShellPopup::Connection::capabilities(std::uint32_t caps)
     wl_keyboard_add_listener(m_keyboard, &keyboardListener, this);
 }
 
+void LayerShellPopup::Connection::outputAdded(wl_registry* registry, std::uint32_t name, std::uint32_t version)
+{
+    auto output = std::make_unique<Output>();
+    output->name = name;
+    // Version 2: the output's scale.
+    output->output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2u)));
+    static constexpr wl_output_listener outputListener{
+        .geometry = [](void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
+                       int32_t) {},
+        .mode = [](void*, wl_output*, std::uint32_t, int32_t, int32_t, int32_t) {},
+        .done = [](void*, wl_output*) {},
+        .scale = [](void* data, wl_output*, int32_t factor) { static_cast<Output*>(data)->scale = std::max(1, factor); },
+        .name = [](void*, wl_output*, const char*) {},
+        .description = [](void*, wl_output*, const char*) {},
+    };
+    wl_output_add_listener(output->output, &outputListener, output.get());
+    m_outputs.push_back(std::move(output));
+}
+
+void LayerShellPopup::Connection::outputRemoved(std::uint32_t name)
+{
+    std::erase_if(m_outputs, [name](const std::unique_ptr<Output>& output) {
+        if (output->name != name)
+            return false;
+        wl_output_destroy(output->output);
+        return true;
+    });
+}
+
+int LayerShellPopup::Connection::scale() const
+{
+    int scale = 1;
+    for (const std::unique_ptr<Output>& output : m_outputs)
+        scale = std::max(scale, output->scale);
+    return scale;
+}
+
 void LayerShellPopup::Connection::pointerAt(wl_surface* surface, QPointF at)
 {
     m_pointerSurface = surface;
     if (surface && surface == m_menuSurface && pointerMoved)
-        pointerMoved(at);
+        pointerMoved(at / m_shrunk);
 }
 
 void LayerShellPopup::Connection::button(std::uint32_t button, std::uint32_t state)
@@ -461,12 +524,23 @@ void LayerShellPopup::Connection::update(const QImage& image)
     m_image = image;
     if (!m_menuSurface || !m_configured)
         return;
+    // The image is drawn at the outputs' scale (its device pixel ratio); on
+    // an output too small for the menu, at any scale, it is shrunk to fit.
+    const int scale = std::max(1, int(image.devicePixelRatio()));
+    const OverlayFit fit = overlayFit(image.size() / scale, m_outputSize);
+    m_shrunk = fit.shrunk;
+    const QSize size = fit.shown;
+    m_shownSize = size;
+    // The buffer's size is a multiple of its scale: whole units.
+    const QImage shown =
+        size * scale == image.size() ? image : image.scaled(size * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // At the output's centre.
-    wl_subsurface_set_position(m_menuSubsurface, (m_outputSize.width() - image.width()) / 2,
-                               (m_outputSize.height() - image.height()) / 2);
-    if (wl_buffer* buffer = bufferOf(image)) {
+    wl_subsurface_set_position(m_menuSubsurface, (m_outputSize.width() - size.width()) / 2,
+                               (m_outputSize.height() - size.height()) / 2);
+    if (wl_buffer* buffer = bufferOf(shown)) {
+        wl_surface_set_buffer_scale(m_menuSurface, scale);
         wl_surface_attach(m_menuSurface, buffer, 0, 0);
-        wl_surface_damage(m_menuSurface, 0, 0, image.width(), image.height());
+        wl_surface_damage(m_menuSurface, 0, 0, size.width(), size.height());
         wl_surface_commit(m_menuSurface);
     }
     // A subsurface's position takes effect with its parent's next commit.
@@ -512,10 +586,14 @@ QAction* LayerShellPopup::exec(QMenu* menu, QPoint)
     m_showing = true;
     emit menu->aboutToShow();
     menu->ensurePolished();
-    menu->adjustSize();
+    // Its whole size: adjustSize() would cut a window to two thirds of the
+    // screen, and a menu laid out for a short screen is taller than that.
+    menu->resize(menu->sizeHint());
     // What the menu looks like now, as its own paint draws it.
-    auto draw = [menu] {
-        QImage image(menu->size(), QImage::Format_ARGB32_Premultiplied);
+    const int scale = m_connection->scale();
+    auto draw = [menu, scale] {
+        QImage image(menu->size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
         image.fill(Qt::transparent);
         menu->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
         return image;
@@ -565,7 +643,11 @@ QAction* LayerShellPopup::exec(QMenu* menu, QPoint)
     m_connection->closed = [&] { loop.quit(); };
 
     if (m_connection->show(draw())) {
-        qCDebug(lcLayerShellPopup) << "overlay shown," << menu->size();
+        // Test contract: "overlay shown, QSize(w, h)" (the menu's size) and
+        // "at scale s, shown w x h".
+        qCDebug(lcLayerShellPopup).nospace() << "overlay shown, " << menu->size() << " at scale " << scale
+                                             << ", shown " << m_connection->shownSize().width() << " x "
+                                             << m_connection->shownSize().height();
         loop.exec();
     } else {
         qCWarning(lcLayerShellPopup) << "the compositor did not show the overlay";
