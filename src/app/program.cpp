@@ -17,6 +17,7 @@
 #include "platform/backgroundclipboard.h"
 #include "platform/desktop.h"
 #include "platform/desktopsession.h"
+#include "platform/popuppresenter.h"
 #include "platform/userfiles.h"
 #include "phrases/phraseeditorwindow.h"
 #include "phrases/phrasefile.h"
@@ -195,6 +196,7 @@ void Program::connectHandlers()
     // came from; from the window's own menu, it stays in the window, where
     // Ctrl+Z undoes the clear.
     onPopupItem(menus.popup.search, [this] { searchFromThePopup(); });
+    onPopupItem(menus.popup.phrasesNext, [this] { m_popupOpener.showNextInOverlay(*m_window.menus().popup.phrases); });
     onPopupItem(menus.popup.clear, [this] {
         m_commands.clear();
         m_popupOpener.giveFocusBack();
@@ -207,16 +209,20 @@ void Program::connectHandlers()
     onPopupItem(menus.popup.exit, [this] { exitProgram(); });
     on(menus.popup.menu, &QMenu::aboutToShow, [this, &presence, &menus] {
         m_commands.relabelIfEdited();
-        // The search box is a window of its own, and so is a submenu, which
-        // a Wayland overlay cannot hold yet: there the popup offers neither
-        // the search nor the phrases.
+        // A Wayland overlay holds no window of its own, which the search box
+        // and a submenu are: there the popup offers no search yet, and shows
+        // the phrases in its place when 定型文 is chosen. The tray icon's
+        // popup is a menu as on X11.
+        const PopupPresenter* overlay = m_desktop.popupPresenter();
+        const bool asOverlay = overlay && overlay->isShowing();
 #ifdef Q_OS_WIN
         // Nor on Windows yet: there the box shows without the keyboard.
         menus.popup.search->setVisible(false);
 #else
-        menus.popup.search->setVisible(!m_desktop.popupPresenter());
+        menus.popup.search->setVisible(!asOverlay);
 #endif
-        menus.popup.phrases->menuAction()->setVisible(!m_desktop.popupPresenter());
+        menus.popup.phrases->menuAction()->setVisible(!asOverlay);
+        menus.popup.phrasesNext->setVisible(asOverlay);
         m_popupOpener.prepare();
         presence.updateWindowItems();
     });

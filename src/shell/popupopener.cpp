@@ -118,6 +118,21 @@ void PopupOpener::entryChosen(bool copied, bool paste)
         m_paster.pasteInto(m_previousWindow);
 }
 
+void PopupOpener::showNextInOverlay(QMenu& menu)
+{
+    PopupPresenter* presenter = m_desktop.popupPresenter();
+    if (!presenter || m_running)
+        return;
+    m_running = true;
+    QAction* chosen = presenter->exec(&menu, m_openedAt);
+    m_running = false;
+    emit keyboardReturned();
+    if (!chosen) {
+        // Test contract: "popup closed without a choice".
+        qCDebug(lcShell) << "popup closed without a choice: focus back to" << m_previousWindow;
+    }
+}
+
 bool PopupOpener::isOwnWindow(WindowHandle window) const
 {
     const QWidgetList windows = QApplication::topLevelWidgets();

@@ -10,6 +10,7 @@ class Desktop;
 class HistoryPopup;
 class KeyRetyper;
 class QMainWindow;
+class QMenu;
 
 // Opens the history popup at the cursor, for the Ctrl-then-Shift gesture and
 // for the tray icon, and keeps the window the user came from: a recall, a
@@ -38,6 +39,9 @@ public:
     // (and the entry on the clipboard: `copied`) the entry is pasted into
     // the window the gesture was made over, when that is another program's.
     void entryChosen(bool copied, bool paste);
+    // In the overlay the popup was shown as, `menu` next (a submenu of the
+    // popup's): the user's choice there is the menu's to act on.
+    void showNextInOverlay(QMenu& menu);
 
     // The window in front when the popup last opened.
     WindowHandle previousWindow() const { return m_previousWindow; }

@@ -76,6 +76,9 @@ void WindowMenus::buildPopup(QMainWindow& window)
     popup.phrases->setObjectName(QStringLiteral("phraseMenu"));
     popup.phrases->menuAction()->setObjectName(QStringLiteral("popupPhrases"));
     popup.menu->addMenu(popup.phrases);
+    popup.phrasesNext = namedAction(QStringLiteral("定型文(&T)"), QStringLiteral("popupPhrasesNext"), &window);
+    popup.phrasesNext->setVisible(false);
+    popup.menu->addAction(popup.phrasesNext);
     popup.menu->addSeparator();
     popup.clear = namedAction(QStringLiteral("クリア(&C)"), QStringLiteral("popupClear"), &window);
     popup.menu->addAction(popup.clear);

@@ -26,6 +26,9 @@ public:
         QAction* search = nullptr;
         // 定型文(&T): the fixed phrases' submenu, filled by PhraseMenu.
         QMenu* phrases = nullptr;
+        // 定型文(&T) where the popup is an overlay, which holds no submenu:
+        // chosen, the overlay shows the phrases' menu next.
+        QAction* phrasesNext = nullptr;
         QAction* clear = nullptr;
         QAction* increment = nullptr;
         QAction* indent = nullptr;

@@ -91,13 +91,13 @@ private:
         return {};
     }
     // The menu the program exports for the icon, as the panel reads it: one
-    // line per item, "label" when enabled, "label (disabled)" when not, "-"
-    // for a separator.
+    // line per item it shows, "label" when enabled, "label (disabled)" when
+    // not, "-" for a separator.
     QStringList exportedMenu(const QString& item)
     {
         QByteArray reply;
         if (!busCall(item, "/MenuBar", "com.canonical.dbusmenu.GetLayout",
-                     {"int32:0", "int32:-1", "array:string:type,label,enabled"}, &reply))
+                     {"int32:0", "int32:-1", "array:string:type,label,enabled,visible"}, &reply))
             return {"<no menu>"};
         const QString text = QString::fromUtf8(reply);
         // The root's children, each a struct opening with its id.
@@ -109,8 +109,11 @@ private:
         QStringList items;
         const QRegularExpression label(QStringLiteral("string \"label\"\\s+variant\\s+string \"([^\"]*)\""));
         const QRegularExpression enabled(QStringLiteral("string \"enabled\"\\s+variant\\s+boolean (true|false)"));
+        const QRegularExpression hidden(QStringLiteral("string \"visible\"\\s+variant\\s+boolean false"));
         for (qsizetype i = 0; i + 1 < starts.size(); ++i) {
             const QString body = text.mid(starts[i], starts[i + 1] - starts[i]);
+            if (hidden.match(body).hasMatch())
+                continue;
             if (body.contains("\"separator\"")) {
                 items << "-";
                 continue;

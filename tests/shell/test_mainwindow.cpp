@@ -238,7 +238,8 @@ private slots:
             QVERIFY(!action->isEnabled());
         QStringList popupRest;
         for (QAction* action : menu("historyPopup")->actions().mid(10))
-            popupRest << (action->isSeparator() ? "-" : action->text());
+            if (action->isVisible()) // the overlay's 定型文 is not
+                popupRest << (action->isSeparator() ? "-" : action->text());
         QCOMPARE(popupRest, (QStringList{"検索(&F)", "定型文(&T)", "-", "クリア(&C)", "-", "インクリメント(&I)", "インデント(&O)", "-",
                                          "メニューを閉じる(&E)", "最小化(&N)", "元に戻す(&R)", "終了(&X)"}));
         QStringList topMenus;

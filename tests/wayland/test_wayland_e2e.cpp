@@ -132,6 +132,13 @@ private slots:
         sway->launch(QStringLiteral(PASTE_TARGET_BINARY), {sway->runtimeDir() + QStringLiteral("/pasted.txt")});
         QVERIFY(sway->waitForWindow(x11Window));
 
+        // Two fixed phrases, written by hand.
+        QDir().mkpath(sway->runtimeDir() + QStringLiteral("/config/snipperhold"));
+        QFile phrases(sway->runtimeDir() + QStringLiteral("/config/snipperhold/phrases.txt"));
+        QVERIFY(phrases.open(QIODevice::WriteOnly));
+        phrases.write("-^&-^\nBest regards\n-^&-^\nお世話になっております。\n-^&-^\n");
+        phrases.close();
+
         logPath = sway->runtimeDir() + QStringLiteral("/snipperhold.log");
         // With its diagnostic log on, which the test follows.
         program = sway->launch(QStringLiteral("env"),
@@ -428,6 +435,30 @@ private slots:
         // Recorded once.
         QTest::qWait(300);
         QCOMPARE(log().mid(from).filter(QStringLiteral("captured")).size(), 1);
+    }
+
+    // 定型文 in the overlay, which holds no submenu: chosen, the overlay
+    // shows the phrases, and a phrase's key puts it on the clipboard.
+    void phrasesInTheOverlay()
+    {
+        QVERIFY(waitForLog(QStringLiteral("phrases loaded: 2"), 0) >= 0);
+        QVERIFY(sway->focusWindow(waylandWindow));
+        const int from = lineCount();
+        tapGesture();
+        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        QVERIFY(keys->type({QStringLiteral("t")}));
+        // The phrases' menu: a second overlay.
+        QVERIFY2(waitForLog(QStringLiteral("overlay shown"), waitForLog(QStringLiteral("overlay closed"), from) + 1) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        QTest::qWait(100);
+        sway->screenshot(QDir::temp().filePath(QStringLiteral("snipperhold-sway-phrases.png")));
+        QVERIFY(keys->type({QStringLiteral("1")}));
+        QVERIFY2(waitForLog(QStringLiteral("recall of phrase 1"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForFocus(waylandWindow));
+        QByteArray pasted;
+        QTRY_VERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted)
+                    && pasted == "お世話になっております。");
     }
 
     // A scaled output: the menu is drawn at the output's scale, shown whole
