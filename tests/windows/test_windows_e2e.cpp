@@ -1103,7 +1103,10 @@ private slots:
         QVERIFY(QFile::exists(installDir() + "/bin/snipperhold.exe"));
 
         QVERIFY(uninstall());
-        QVERIFY(!startMenuFolder.exists() || startMenuFolder.entryList({"*.lnk"}, QDir::Files).isEmpty());
+        // The uninstaller removes the Start menu's entries after the
+        // installation folder, whose removal uninstall() waits for.
+        QTRY_VERIFY_WITH_TIMEOUT(!startMenuFolder.exists() || startMenuFolder.entryList({"*.lnk"}, QDir::Files).isEmpty(),
+                                 30000);
     }
 };
 
