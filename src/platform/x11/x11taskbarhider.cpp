@@ -4,10 +4,16 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "ewmh.h"
 #include "xconnection.h"
 #include "xerrortrap.h"
+
+namespace {
+// Said before Xlib, which has a macro of that name.
+constexpr QEvent::Type exposeEvent = QEvent::Expose;
+} // namespace
 
 // Xlib defines macros (None, Bool, Status...) that clash with Qt: it comes last.
 #include <X11/Xlib.h>
@@ -31,12 +37,20 @@ void X11TaskbarHider::hide(QWidget* window)
     // winId() creates the native window now, so the states are there before
     // the first map.
     addStatesToProperty(top->winId());
+    if (QWindow* native = top->windowHandle())
+        native->installEventFilter(this);
     if (top->isVisible())
         assertAfterShow(top);
 }
 
 bool X11TaskbarHider::eventFilter(QObject* watched, QEvent* event)
 {
+    // On screen: the manager has taken the window.
+    if (event->type() == exposeEvent) {
+        auto* native = static_cast<QWindow*>(watched);
+        if (native->isExposed() && m_waitingForScreen.removeOne(native))
+            askWindowManager(qobject_cast<QWidget*>(QWidget::find(native->winId())));
+    }
     // Qt sends Show before it maps the native window.
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* top = static_cast<QWidget*>(watched);
@@ -67,19 +81,23 @@ void X11TaskbarHider::addStatesToProperty(unsigned long window)
 
 void X11TaskbarHider::assertAfterShow(QWidget* window)
 {
-    QTimer::singleShot(0, this, [this, guard = QPointer<QWidget>(window)] {
-        if (!guard || !guard->isVisible())
-            return;
-        const unsigned long id = guard->winId();
-        if (ewmh::windowManagerSupports(m_x, "_NET_WM_STATE")) {
-            ewmh::sendToWindowManager(m_x, id, "_NET_WM_STATE", kNetWmStateAdd,
-                                      long(m_x.atom(kSkipStates[0])), long(m_x.atom(kSkipStates[1])),
-                                      kSourceApplication);
-            m_x.flush();
-        } else {
-            // No manager rewrites the property: it only has to hold what Qt's
-            // map left in it plus the skip states.
-            addStatesToProperty(id);
-        }
-    });
+    if (QWindow* native = window->windowHandle(); native && !m_waitingForScreen.contains(native))
+        m_waitingForScreen.append(native);
+    QTimer::singleShot(0, this, [this, guard = QPointer<QWidget>(window)] { askWindowManager(guard); });
+}
+
+void X11TaskbarHider::askWindowManager(QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return;
+    const unsigned long id = window->winId();
+    if (ewmh::windowManagerSupports(m_x, "_NET_WM_STATE")) {
+        ewmh::sendToWindowManager(m_x, id, "_NET_WM_STATE", kNetWmStateAdd, long(m_x.atom(kSkipStates[0])),
+                                  long(m_x.atom(kSkipStates[1])), kSourceApplication);
+        m_x.flush();
+    } else {
+        // No manager rewrites the property: it only has to hold what Qt's
+        // map left in it plus the skip states.
+        addStatesToProperty(id);
+    }
 }

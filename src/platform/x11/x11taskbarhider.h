@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 class QWidget;
+class QWindow;
 class XConnection;
 
 // Keeps top-level windows out of taskbars and pagers with the states
@@ -12,7 +14,10 @@ class XConnection;
 // property (Qt's xcb plugin merges its own states into what it finds there
 // when it maps the window). A window manager drops the property whenever the
 // window is withdrawn (hidden), so it is written again at every show, and once
-// the window is shown the manager is also asked for the states by message.
+// the window is on screen the manager is also asked for the states by message:
+// a manager still busy with the window's last withdrawal may drop the property
+// after it was written, and it answers the message only for a window it
+// manages, which a window on screen is.
 class X11TaskbarHider : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +31,9 @@ protected:
 private:
     void addStatesToProperty(unsigned long window);
     void assertAfterShow(QWidget* window);
+    void askWindowManager(QWidget* window);
 
     XConnection& m_x;
+    // Shown, not yet on screen: asked again once they are.
+    QList<QWindow*> m_waitingForScreen;
 };
