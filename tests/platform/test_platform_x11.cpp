@@ -489,12 +489,16 @@ void TestPlatformX11::trayIconAnswersClicks()
 
 // --- with a window manager ------------------------------------------------
 
+// The manager answers in its own time; on a busy machine, with the sanitizers'
+// build, that was once a little over QtTest's 5 s.
+constexpr int windowManagerMs = 20000;
+
 void TestPlatformX11::activateUnderWindowManager()
 {
     WindowManager manager;
     if (!manager.start())
         QSKIP("openbox is not installed");
-    QTRY_VERIFY(manager.running());
+    QTRY_VERIFY_WITH_TIMEOUT(manager.running(), windowManagerMs);
     {
         QWidget first;
         QWidget second;
@@ -506,11 +510,11 @@ void TestPlatformX11::activateUnderWindowManager()
         for (int round = 0; round < 2; ++round) {
             // The manager answers the request in its own time.
             foreground.activate(firstHandle);
-            QTRY_COMPARE(foreground.current(), firstHandle);
-            QTRY_COMPARE(QApplication::activeWindow(), &first);
+            QTRY_COMPARE_WITH_TIMEOUT(foreground.current(), firstHandle, windowManagerMs);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &first, windowManagerMs);
             foreground.activate(secondHandle);
-            QTRY_COMPARE(foreground.current(), secondHandle);
-            QTRY_COMPARE(QApplication::activeWindow(), &second);
+            QTRY_COMPARE_WITH_TIMEOUT(foreground.current(), secondHandle, windowManagerMs);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &second, windowManagerMs);
         }
     }
 }
@@ -520,7 +524,7 @@ void TestPlatformX11::hiddenFromTaskbarUnderWindowManager()
     WindowManager manager;
     if (!manager.start())
         QSKIP("openbox is not installed");
-    QTRY_VERIFY(manager.running());
+    QTRY_VERIFY_WITH_TIMEOUT(manager.running(), windowManagerMs);
     {
         QWidget hidden;
         QWidget listed;
@@ -530,8 +534,8 @@ void TestPlatformX11::hiddenFromTaskbarUnderWindowManager()
         showAndWait(listed);
         for (int round = 0; round < 3; ++round) {
             showAndWait(hidden);
-            QTRY_VERIFY2(property(hiddenHandle, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"),
-                         property(hiddenHandle, "_NET_WM_STATE").constData());
+            QTRY_VERIFY2_WITH_TIMEOUT(property(hiddenHandle, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"),
+                                      property(hiddenHandle, "_NET_WM_STATE").constData(), windowManagerMs);
             QVERIFY(property(hiddenHandle, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_PAGER"));
             // The manager has handled the show of the other window too.
             QVERIFY(!property(listedHandle, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"));
