@@ -1,5 +1,6 @@
 #include "x11clipboardreader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -29,6 +30,9 @@ using Clock = std::chrono::steady_clock;
 // Properties the answers arrive in, taken in turn: an answer to a question
 // given up lands in a property nobody is waiting on.
 constexpr int answerProperties = 8;
+
+// How often a read in progress looks in Xlib's queue without the socket waking.
+constexpr int queueLookMs = 100;
 
 } // namespace
 
@@ -111,30 +115,40 @@ void X11ClipboardReader::Session::requestStop()
 void X11ClipboardReader::Session::run()
 {
     pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
+    bool lookedWithoutWaking = false;
     for (;;) {
-        XFlush(m_display);
+        // XPending sends what is buffered and takes in what has arrived.
+        const bool found = XPending(m_display) > 0;
+        if (found && lookedWithoutWaking)
+            qCInfo(lcClipboardReader) << "events found without the socket waking";
+        lookedWithoutWaking = false;
         while (XPending(m_display) > 0) {
             XEvent event;
             XNextEvent(m_display, &event);
             handle(event);
         }
-        XFlush(m_display);
         int timeoutMs = -1;
         if (m_reading) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now());
-            timeoutMs = int(std::max<long long>(0, left.count()));
-        }
-        if (timeoutMs == 0) {
-            qCInfo(lcClipboardReader) << "the clipboard's owner did not answer within" << clipboardAnswerTimeoutMs
-                                      << "ms: read as empty";
-            finish({}, "given up");
-            continue;
+            if (left.count() <= 0) {
+                qCInfo(lcClipboardReader) << "the clipboard's owner did not answer within" << clipboardAnswerTimeoutMs
+                                          << "ms: read as empty";
+                finish({}, "given up");
+                continue;
+            }
+            // Xlib can take an answer off the socket into its own queue while
+            // it does something else (once, a read waited out its whole
+            // deadline that way): while a read waits, the queue is looked at
+            // again now and then, not only when the socket wakes us.
+            timeoutMs = int(std::min<long long>(queueLookMs, left.count()));
         }
         fds[0].revents = fds[1].revents = 0;
-        if (poll(fds, 2, timeoutMs) < 0 && errno != EINTR)
+        const int ready = poll(fds, 2, timeoutMs);
+        if (ready < 0 && errno != EINTR)
             return;
         if (fds[1].revents)
             return;
+        lookedWithoutWaking = ready == 0;
     }
 }
 
