@@ -81,6 +81,7 @@ void X11TaskbarHider::addStatesToProperty(unsigned long window)
 
 void X11TaskbarHider::assertAfterShow(QWidget* window)
 {
+    m_waitingForScreen.removeAll(nullptr);
     if (QWindow* native = window->windowHandle(); native && !m_waitingForScreen.contains(native))
         m_waitingForScreen.append(native);
     QTimer::singleShot(0, this, [this, guard = QPointer<QWidget>(window)] { askWindowManager(guard); });

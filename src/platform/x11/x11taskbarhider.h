@@ -2,9 +2,10 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QWindow>
 
 class QWidget;
-class QWindow;
 class XConnection;
 
 // Keeps top-level windows out of taskbars and pagers with the states
@@ -34,6 +35,7 @@ private:
     void askWindowManager(QWidget* window);
 
     XConnection& m_x;
-    // Shown, not yet on screen: asked again once they are.
-    QList<QWindow*> m_waitingForScreen;
+    // Shown, not yet on screen: asked again once they are. (A window
+    // destroyed meanwhile leaves a null here, dropped at the next show.)
+    QList<QPointer<QWindow>> m_waitingForScreen;
 };
