@@ -96,6 +96,21 @@ private:
         }
         return true;
     }
+    // After a choice in the popup: `recalled` ("entry 1", "phrase 1") is
+    // logged, the focus is back in `window`, and, unless `expected` is null,
+    // the clipboard holds it for Wayland programs.
+    void recalledWithTheFocusBack(const QString& recalled, int from, const QString& window,
+                                  const QByteArray& expected = {})
+    {
+        QVERIFY2(waitForLog(QStringLiteral("recall of ") + recalled, from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForFocus(window));
+        if (expected.isNull())
+            return;
+        QByteArray pasted;
+        QTRY_VERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted)
+                    && pasted == expected);
+    }
     void tapGesture()
     {
         QVERIFY(keys->send({"press ctrl", "wait 80", "release ctrl", "wait 40", "press shift", "wait 80",
@@ -332,11 +347,7 @@ private slots:
         }
         else
             QVERIFY(this->keys->type(keys));
-        QVERIFY2(waitForLog(QStringLiteral("recall of entry 1"), from) >= 0, qPrintable(log().mid(from).join('\n')));
-        QVERIFY(waitForFocus(window));
-        QByteArray pasted;
-        QTRY_VERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted)
-                    && pasted == "older entry");
+        recalledWithTheFocusBack(QStringLiteral("entry 1"), from, window, "older entry");
     }
 
     // A click anywhere outside the menu closes it without a choice, and the
@@ -382,10 +393,9 @@ private slots:
         QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
                  qPrintable(log().mid(from).join('\n')));
         QVERIFY(keys->type({QStringLiteral("1")}));
-        QVERIFY2(waitForLog(QStringLiteral("recall of entry 1"), from) >= 0, qPrintable(log().mid(from).join('\n')));
-        QVERIFY(waitForFocus(x11Window));
-        QByteArray pasted;
-        QTRY_VERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted) && pasted == copied);
+        recalledWithTheFocusBack(QStringLiteral("entry 1"), from, x11Window, copied);
+        if (QTest::currentTestFailed())
+            return;
         QByteArray x11;
         QTRY_VERIFY(sway->run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}, &x11)
                     && x11 == copied);
@@ -454,11 +464,7 @@ private slots:
         QTest::qWait(100);
         sway->screenshot(QDir::temp().filePath(QStringLiteral("snipperhold-sway-phrases.png")));
         QVERIFY(keys->type({QStringLiteral("1")}));
-        QVERIFY2(waitForLog(QStringLiteral("recall of phrase 1"), from) >= 0, qPrintable(log().mid(from).join('\n')));
-        QVERIFY(waitForFocus(waylandWindow));
-        QByteArray pasted;
-        QTRY_VERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted)
-                    && pasted == "お世話になっております。");
+        recalledWithTheFocusBack(QStringLiteral("phrase 1"), from, waylandWindow, "お世話になっております。");
     }
 
     // A scaled output: the menu is drawn at the output's scale, shown whole
@@ -494,8 +500,7 @@ private slots:
         const int top = (200 - height) / 2, left = (320 - width) / 2;
         const int y = 4 * (top + int(32 * shrunk)), x = 4 * (left + int(30 * shrunk));
         QVERIFY(keys->send({QStringLiteral("move %1,%2").arg(x).arg(y), "wait 80", "press mouse", "wait 60", "release mouse"}));
-        QVERIFY2(waitForLog(QStringLiteral("recall of entry 1"), from) >= 0, qPrintable(log().mid(from).join('\n')));
-        QVERIFY(waitForFocus(waylandWindow));
+        recalledWithTheFocusBack(QStringLiteral("entry 1"), from, waylandWindow);
     }
 
     // A keyboard and pointer unplugged and plugged in again (a USB replug,
