@@ -196,6 +196,8 @@ void Program::connectHandlers()
     // came from; from the window's own menu, it stays in the window, where
     // Ctrl+Z undoes the clear.
     onPopupItem(menus.popup.search, [this] { searchFromThePopup(); });
+    on(&m_searchBox, &SearchBox::wantsForeground,
+       [this] { m_desktop.foreground().activate(m_desktop.handleOf(&m_searchBox)); });
     onPopupItem(menus.popup.phrasesNext, [this] { m_popupOpener.showNextInOverlay(*m_window.menus().popup.phrases); });
     onPopupItem(menus.popup.clear, [this] {
         m_commands.clear();
@@ -215,12 +217,7 @@ void Program::connectHandlers()
         // popup is a menu as on X11.
         const PopupPresenter* overlay = m_desktop.popupPresenter();
         const bool asOverlay = overlay && overlay->isShowing();
-#ifdef Q_OS_WIN
-        // Nor on Windows yet: there the box shows without the keyboard.
-        menus.popup.search->setVisible(false);
-#else
         menus.popup.search->setVisible(!asOverlay);
-#endif
         menus.popup.phrases->menuAction()->setVisible(!asOverlay);
         menus.popup.phrasesNext->setVisible(asOverlay);
         m_popupOpener.prepare();

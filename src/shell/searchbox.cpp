@@ -22,6 +22,16 @@ namespace {
 constexpr int listedRows = 12;
 constexpr int boxWidth = 460;
 
+// Windows never makes a popup window the active one, so the keys typed would
+// not reach its field: there the box is a frameless tool window that takes
+// the foreground, and closes when it loses it, as a popup closes at a click
+// elsewhere.
+#ifdef Q_OS_WIN
+constexpr Qt::WindowFlags boxWindowFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+#else
+constexpr Qt::WindowFlags boxWindowFlags = Qt::Popup;
+#endif
+
 // A listed entry's line with its match marked, bold on the highlight's colour.
 class MatchDelegate : public QStyledItemDelegate {
 public:
@@ -33,9 +43,18 @@ public:
         initStyleOption(&item, index);
         const QString text = item.text;
         item.text.clear();
+        // The highlighted line's background is filled here, not by the style:
+        // styles pair their highlight with different text colours (Windows'
+        // keeps the plain text's on a pale one), and the text drawn below
+        // must match the background under it.
+        const bool highlighted = item.state & QStyle::State_Selected;
+        item.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        const QPalette::ColorGroup group = (item.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
         const QWidget* widget = item.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+        if (highlighted)
+            painter->fillRect(option.rect, item.palette.brush(group, QPalette::Highlight));
 
         const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(2, 0, -2, 0);
         QTextLayout layout(text, item.font);
@@ -45,8 +64,8 @@ public:
             range.start = match.toPoint().x();
             range.length = match.toPoint().y();
             range.format.setFontWeight(QFont::Bold);
-            range.format.setBackground(item.palette.brush(QPalette::Highlight).color().lighter(170));
-            range.format.setForeground(item.palette.brush(QPalette::Text));
+            range.format.setBackground(item.palette.color(group, QPalette::Highlight).lighter(170));
+            range.format.setForeground(item.palette.brush(group, QPalette::Text));
             formats << range;
         }
         layout.setFormats(formats);
@@ -56,8 +75,7 @@ public:
         layout.endLayout();
         painter->save();
         painter->setClipRect(area);
-        painter->setPen(item.palette.color((item.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                  : QPalette::Text));
+        painter->setPen(item.palette.color(group, highlighted ? QPalette::HighlightedText : QPalette::Text));
         layout.draw(painter, QPointF(area.left(), area.top() + (area.height() - line.height()) / 2));
         painter->restore();
     }
@@ -66,7 +84,7 @@ public:
 } // namespace
 
 SearchBox::SearchBox(QWidget* parent)
-    : QFrame(parent, Qt::Popup), m_field(new QLineEdit(this)), m_list(new QListView(this)), m_count(new QLabel(this))
+    : QFrame(parent, boxWindowFlags), m_field(new QLineEdit(this)), m_list(new QListView(this)), m_count(new QLabel(this))
 {
     setObjectName(QStringLiteral("searchBox"));
     setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
@@ -105,7 +123,13 @@ std::optional<SearchBox::Choice> SearchBox::exec(const TextControl& pane, const 
     m_count->clear();
     placeAt(at);
     show();
+    raise();
     activateWindow();
+    if (windowType() != Qt::Popup)
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                emit wantsForeground();
+        });
     m_field->setFocus(Qt::PopupFocusReason);
     // Test contract: "search box shown".
     qCDebug(lcShell) << "search box shown";
@@ -174,6 +198,25 @@ bool SearchBox::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QFrame::eventFilter(watched, event);
+}
+
+bool SearchBox::event(QEvent* event)
+{
+    // (Hiding the box deactivates it too: isHidden() is true from the start
+    // of a hide.) Taking the foreground can itself deactivate the box for a
+    // moment (Windows reports the focus taken and set again as such): the
+    // box closes only when, the events of the moment handled, it is still
+    // not the active window.
+    if (event->type() == QEvent::WindowDeactivate && windowType() != Qt::Popup && isVisible() && !isHidden()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible() || isActiveWindow())
+                return;
+            // Test contract: "search box lost the foreground".
+            qCDebug(lcShell) << "search box lost the foreground";
+            hide();
+        });
+    }
+    return QFrame::event(event);
 }
 
 void SearchBox::hideEvent(QHideEvent* event)

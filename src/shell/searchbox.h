@@ -36,11 +36,18 @@ public:
     // (none). The box shows at once; the list follows.
     std::optional<Choice> exec(const TextControl& pane, const QStringList& phrases, QPoint at);
 
+signals:
+    // Shown as a window of its own (on Windows): it needs the foreground,
+    // which only the desktop can hand it.
+    void wantsForeground();
+
+public:
     // For the tests: the field and the list.
     QLineEdit* field() const { return m_field; }
     QListView* list() const { return m_list; }
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -543,7 +543,6 @@ private slots:
     // target is the active window again, where a paste lands.
     void searchFromThePopupFindsAnOlderEntry()
     {
-        QSKIP("the search box does not get the keyboard under Wine yet: the popup does not offer it on Windows");
         copyFromX("searched for & found");
         for (int i = 1; i <= 10; ++i)
             copyFromX("filler " + QByteArray::number(i));
@@ -561,6 +560,7 @@ private slots:
         QVERIFY2(wine->waitForLine("snipperhold.err", "search: 1 of", boxOpen) >= 0,
                  qPrintable(wine->lines("snipperhold.err", boxOpen).join('\n') + "\ntarget:\n"
                             + wine->lines("pastetarget.out", targetFrom).join('\n')));
+        x.screenshot(QDir::temp().filePath("snipperhold-windows-search.png"));
         QVERIFY(xdotool({"sleep", "0.15", "key", "Return"}));
         QVERIFY2(wine->waitForLine("snipperhold.err", "search chose entry 10$", from) >= 0,
                  qPrintable(wine->lines("snipperhold.err", boxOpen).join('\n')));
@@ -574,6 +574,43 @@ private slots:
         // into the target puts the caret after its text only while short).
         QVERIFY(xdotool({"key", "End", "key", "--repeat", "20", "--delay", "30", "BackSpace"}));
         QTRY_COMPARE_WITH_TIMEOUT(targetText(), before, windowStateMs);
+    }
+
+    // The search box leaves as a popup does: Esc, or a click into another
+    // window (the box, a window of its own here, loses the foreground),
+    // closes it without a choice, and the target is the active window again.
+    void searchBoxClosesWithoutAChoice_data()
+    {
+        QTest::addColumn<QStringList>("leave");
+        QTest::addColumn<bool>("foregroundLost");
+        QTest::newRow("Esc") << QStringList{"key", "Escape"} << false;
+        QTest::newRow("a click into the target") << QStringList{"mousemove", "100", "100", "click", "1"} << true;
+    }
+    void searchBoxClosesWithoutAChoice()
+    {
+        QFETCH(QStringList, leave);
+        QFETCH(bool, foregroundLost);
+        QVERIFY(xdotool({"mousemove", "150", "150", "click", "1"}));
+        const QByteArray clipboard = x.clipboard();
+        const int targetFrom = wine->lineCount("pastetarget.out");
+        const int from = wine->lineCount("snipperhold.err");
+        hotkeyGesture();
+        QVERIFY(wine->waitForLine("snipperhold.err", "hotkey popup at", from) >= 0);
+        popupHasTheKeyboard("snipperhold.err", from);
+        QVERIFY(xdotool({"key", "f"}));
+        QVERIFY(wine->waitForLine("snipperhold.err", "search field has the keyboard", from) >= 0);
+        QVERIFY(xdotool({"sleep", "0.15", "type", "--delay", "120", "filler"}));
+        QVERIFY2(wine->waitForLine("snipperhold.err", "search: 10 of", from) >= 0,
+                 qPrintable(wine->lines("snipperhold.err", from).join('\n')));
+        const int inactive = wine->waitForLine("pastetarget.out", "^inactive", targetFrom);
+        QVERIFY(inactive >= 0);
+        QVERIFY(xdotool(QStringList{"sleep", "0.15"} + leave));
+        QVERIFY2(wine->waitForLine("snipperhold.err", "search closed without a choice", from) >= 0,
+                 qPrintable(wine->lines("snipperhold.err", from).join('\n')));
+        QCOMPARE(wine->waitForLine("snipperhold.err", "search box lost the foreground", from, 0) >= 0, foregroundLost);
+        QVERIFY2(wine->waitForLine("pastetarget.out", "^active", inactive) >= 0,
+                 qPrintable(wine->lines("pastetarget.out", targetFrom).join('\n')));
+        QCOMPARE(x.clipboard(), clipboard);
     }
 
     void exitWritesTheSettingsFile()
@@ -623,6 +660,74 @@ private slots:
                  qPrintable(wine->lines("pastetarget.out", targetFrom).join('\n') + "\n"
                             + wine->lines("pasting.err", from).join('\n')));
         exitFromPopup(pasting, "pasting.err");
+    }
+
+    // A phrase file written by hand beside the settings (LF breaks, as a
+    // user's editor may leave them), and a run of its own with
+    // 選んだら貼り付ける on: 定型文 and the phrase's key, pressed apart, put
+    // the Japanese phrase on the clipboard and paste it into the Win32
+    // window the user came from; then 検索 finds the other one.
+    void phraseChosenFromThePopupIsPastedIntoTheTarget()
+    {
+        const QString phrases = QFileInfo(settingsFile()).dir().filePath("phrases.txt");
+        const QByteArray phrase("お世話になっております。");
+        QFile file(phrases);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("-^&-^\nBest regards,\nSnipper\n-^&-^\n" + phrase + "\n-^&-^\n");
+        file.close();
+        QFile settings(settingsFile());
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("Minimize=true\r\nPasteAfterChoosing=true\r\n");
+        settings.close();
+        QProcess* phrasing = wine->start("phrasing", buildFile("snipperhold.exe"));
+        QVERIFY(phrasing);
+        // Whatever happens, the later runs start without the phrases and the setting.
+        const auto withoutThem = qScopeGuard([&] {
+            if (phrasing->state() != QProcess::NotRunning) {
+                phrasing->kill();
+                phrasing->waitForFinished(5000);
+            }
+            QFile::remove(settingsFile());
+            QFile::remove(phrases);
+        });
+        QVERIFY(wine->waitForLine("phrasing.err", "first tick", 0, 30000) >= 0);
+        QVERIFY2(wine->waitForLine("phrasing.err", "phrases loaded: 2$", 0) >= 0,
+                 qPrintable(wine->lines("phrasing.err", 0).join('\n')));
+
+        // The caret at the end of the target's text, where the paste then lands.
+        QVERIFY(xdotool({"mousemove", "150", "150", "click", "1", "sleep", "0.2", "key", "End"}));
+        const int targetFrom = wine->lineCount("pastetarget.out");
+        const int from = wine->lineCount("phrasing.err");
+        hotkeyGesture();
+        QVERIFY(wine->waitForLine("phrasing.err", "hotkey popup at", from) >= 0);
+        popupHasTheKeyboard("phrasing.err", from);
+        QVERIFY(xdotool({"key", "--delay", "150", "t", "1"}));
+        QVERIFY2(wine->waitForLine("phrasing.err", "recall of phrase 1$", from) >= 0,
+                 qPrintable(wine->lines("phrasing.err", from).join('\n')));
+        QTRY_COMPARE_WITH_TIMEOUT(x.clipboard(), phrase, windowStateMs);
+        QVERIFY2(wine->waitForLine("phrasing.err", "paste sent", from) >= 0,
+                 qPrintable(wine->lines("phrasing.err", from).join('\n')));
+        QVERIFY2(wine->waitForLine("pastetarget.out", "^text .*" + QString::fromUtf8(phrase) + "$", targetFrom) >= 0,
+                 qPrintable(wine->lines("pastetarget.out", targetFrom).join('\n') + "\n"
+                            + wine->lines("phrasing.err", from).join('\n')));
+
+        // 検索 in this run, whose window is in the tray (the main run's is
+        // shown by now): the box takes the keyboard all the same, and finds
+        // the other phrase.
+        const int searchFrom = wine->lineCount("phrasing.err");
+        hotkeyGesture();
+        QVERIFY(wine->waitForLine("phrasing.err", "hotkey popup at", searchFrom) >= 0);
+        popupHasTheKeyboard("phrasing.err", searchFrom);
+        QVERIFY(xdotool({"key", "f"}));
+        QVERIFY(wine->waitForLine("phrasing.err", "search field has the keyboard", searchFrom) >= 0);
+        QVERIFY(xdotool({"sleep", "0.15", "type", "--delay", "120", "regards"}));
+        QVERIFY2(wine->waitForLine("phrasing.err", "search: 1 of", searchFrom) >= 0,
+                 qPrintable(wine->lines("phrasing.err", searchFrom).join('\n')));
+        QVERIFY(xdotool({"sleep", "0.15", "key", "Return"}));
+        QVERIFY2(wine->waitForLine("phrasing.err", "search chose phrase 0$", searchFrom) >= 0,
+                 qPrintable(wine->lines("phrasing.err", searchFrom).join('\n')));
+        QTRY_VERIFY_WITH_TIMEOUT(x.clipboard().startsWith("Best regards,"), windowStateMs);
+        exitFromPopup(phrasing, "phrasing.err");
     }
 
     // クリア from the main window's own menu, after the popup was used over
