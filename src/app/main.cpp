@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QThread>
 
 #include "platform/desktop.h"
 #include "controls/errorreport.h"
@@ -22,14 +23,21 @@ constexpr int trayWaitMs = 10000;
 
 // Qt (and Xlib) end the program with exit(1) when the connection to the
 // display breaks: the X server, or the Wayland compositor with its XWayland,
-// has gone. The user reads why in the program's words too.
+// has gone. The user reads why in the program's words too, and what the
+// program would write on its way out is written: exit() leaves main()'s
+// objects alive, and the display's loss ends the program on the GUI thread
+// (the platform layer sees to that for its own connections).
 std::atomic<bool> eventLoopRunning = false;
-void reportLostDisplay()
+Program* runningProgram = nullptr;
+void endWithLostDisplay()
 {
-    if (eventLoopRunning)
-        std::fputs("snipperhold: the connection to the desktop's display was lost (its X server or compositor "
-                   "has gone); Snipperhold ends\n",
-                   stderr);
+    if (!eventLoopRunning)
+        return;
+    std::fputs("snipperhold: the connection to the desktop's display was lost (its X server or compositor "
+               "has gone); Snipperhold ends\n",
+               stderr);
+    if (runningProgram && QThread::currentThread() == QCoreApplication::instance()->thread())
+        runningProgram->keepBeforeTheDisplayEnds();
 }
 } // namespace
 
@@ -95,7 +103,8 @@ int main(int argc, char* argv[])
                          guarded([&program] { program.endOnRequest(); });
                      });
     mainWindow.show();
-    std::atexit(reportLostDisplay);
+    runningProgram = &program;
+    std::atexit(endWithLostDisplay);
     eventLoopRunning = true;
     const int status = app.exec();
     eventLoopRunning = false;

@@ -211,13 +211,12 @@ void Program::connectHandlers()
     onPopupItem(menus.popup.exit, [this] { exitProgram(); });
     on(menus.popup.menu, &QMenu::aboutToShow, [this, &presence, &menus] {
         m_commands.relabelIfEdited();
-        // A Wayland overlay holds no window of its own, which the search box
-        // and a submenu are: there the popup offers no search yet, and shows
-        // the phrases in its place when 定型文 is chosen. The tray icon's
-        // popup is a menu as on X11.
+        // A Wayland overlay shows one menu at a time: there 定型文 shows the
+        // phrases in the popup's place, as 検索 shows the search box. The
+        // tray icon's popup is a menu as on X11.
         const PopupPresenter* overlay = m_desktop.popupPresenter();
         const bool asOverlay = overlay && overlay->isShowing();
-        menus.popup.search->setVisible(!asOverlay);
+        menus.popup.search->setVisible(true);
         menus.popup.phrases->menuAction()->setVisible(!asOverlay);
         menus.popup.phrasesNext->setVisible(asOverlay);
         m_popupOpener.prepare();
@@ -295,8 +294,13 @@ void Program::checkSettingItems()
 
 void Program::searchFromThePopup()
 {
-    const std::optional<SearchBox::Choice> choice =
-        m_searchBox.exec(m_window.pane(), m_phrases.phrases(), m_popupOpener.openedAt());
+    // In the overlay the popup was shown as, where it was one.
+    std::optional<SearchBox::Choice> choice;
+    const auto search = [&](PopupPresenter* overlay) {
+        choice = m_searchBox.exec(m_window.pane(), m_phrases.phrases(), m_popupOpener.openedAt(), overlay);
+    };
+    if (!m_popupOpener.nextInOverlay([&](PopupPresenter& overlay) { search(&overlay); }))
+        search(nullptr);
     if (!choice) {
         m_popupOpener.giveFocusBack();
         return;
@@ -373,6 +377,16 @@ void Program::endOnRequest()
 {
     m_endingOnRequest = true;
     exitProgram();
+}
+
+void Program::keepBeforeTheDisplayEnds()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_endingOnRequest = true;
+    runClosingStep([this] { m_settings.save(); });
+    runClosingStep([this] { m_keeper.writeNow(); });
 }
 
 void Program::shutDown()

@@ -64,6 +64,11 @@ public:
     // but nothing waits for a click, since nobody may be there to give one:
     // what cannot be written is said on standard error.
     void endOnRequest();
+    // The display has gone and the program is being ended from under its
+    // event loop: the settings and the kept history are written now (a
+    // history write may still have been seconds away), touching no window.
+    // Errors go to standard error.
+    void keepBeforeTheDisplayEnds();
 
 private:
     void prepareCapture();

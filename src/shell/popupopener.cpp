@@ -120,17 +120,24 @@ void PopupOpener::entryChosen(bool copied, bool paste)
 
 void PopupOpener::showNextInOverlay(QMenu& menu)
 {
-    PopupPresenter* presenter = m_desktop.popupPresenter();
+    nextInOverlay([&](PopupPresenter& presenter) {
+        if (!presenter.exec(&menu, m_openedAt)) {
+            // Test contract: "popup closed without a choice".
+            qCDebug(lcShell) << "popup closed without a choice: focus back to" << m_previousWindow;
+        }
+    });
+}
+
+bool PopupOpener::nextInOverlay(const std::function<void(PopupPresenter&)>& showThere)
+{
+    PopupPresenter* presenter = m_openedByGesture ? m_desktop.popupPresenter() : nullptr;
     if (!presenter || m_running)
-        return;
+        return false;
     m_running = true;
-    QAction* chosen = presenter->exec(&menu, m_openedAt);
+    showThere(*presenter);
     m_running = false;
     emit keyboardReturned();
-    if (!chosen) {
-        // Test contract: "popup closed without a choice".
-        qCDebug(lcShell) << "popup closed without a choice: focus back to" << m_previousWindow;
-    }
+    return true;
 }
 
 bool PopupOpener::isOwnWindow(WindowHandle window) const

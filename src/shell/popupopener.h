@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QPoint>
 
@@ -9,6 +11,7 @@ class ChosenEntryPaster;
 class Desktop;
 class HistoryPopup;
 class KeyRetyper;
+class PopupPresenter;
 class QMainWindow;
 class QMenu;
 
@@ -42,6 +45,10 @@ public:
     // In the overlay the popup was shown as, `menu` next (a submenu of the
     // popup's): the user's choice there is the menu's to act on.
     void showNextInOverlay(QMenu& menu);
+    // In the overlay the popup was shown as, `showThere` runs with it (the
+    // search box, next); false, and nothing run, when the popup was a menu
+    // on screen.
+    bool nextInOverlay(const std::function<void(PopupPresenter&)>& showThere);
 
     // The window in front when the popup last opened.
     WindowHandle previousWindow() const { return m_previousWindow; }

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "controls/textcontrol.h"
+#include "platform/popuppresenter.h"
 
 #include "logging.h"
 
@@ -115,35 +116,51 @@ SearchBox::SearchBox(QWidget* parent)
     connect(m_list, &QListView::clicked, this, &SearchBox::choose);
 }
 
-std::optional<SearchBox::Choice> SearchBox::exec(const TextControl& pane, const QStringList& phrases, QPoint at)
+std::optional<SearchBox::Choice> SearchBox::exec(const TextControl& pane, const QStringList& phrases, QPoint at,
+                                                 PopupPresenter* overlay)
 {
     m_chosen.reset();
     m_results.clear();
     m_field->clear();
     m_count->clear();
-    placeAt(at);
-    show();
-    raise();
-    activateWindow();
-    if (windowType() != Qt::Popup)
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible())
-                emit wantsForeground();
-        });
+    QEventLoop loop;
+    m_loop = &loop;
+    m_overlay = overlay;
+    if (!overlay) {
+        placeAt(at);
+        show();
+        raise();
+        activateWindow();
+        if (windowType() != Qt::Popup)
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible())
+                    emit wantsForeground();
+            });
+    }
+    // Not on screen (in the overlay), the field is remembered as the box's
+    // focused child, which the overlay hands the keys.
     m_field->setFocus(Qt::PopupFocusReason);
     // Test contract: "search box shown".
-    qCDebug(lcShell) << "search box shown";
+    if (overlay)
+        qCDebug(lcShell) << "search box shown in the overlay";
+    else
+        qCDebug(lcShell) << "search box shown";
     // The entries once the box is on screen; keys typed meanwhile wait.
     QTimer::singleShot(0, this, [this, &pane, phrases] {
-        if (!isVisible())
+        if (!m_loop)
             return;
         m_results.setPaneText(pane.text(), phrases);
         search();
     });
-    QEventLoop loop;
-    m_loop = &loop;
-    loop.exec();
+    if (overlay) {
+        // Test contract: "search field has the keyboard".
+        qCDebug(lcShell) << "search field has the keyboard (the overlay's)";
+        overlay->present(*this, loop);
+    } else {
+        loop.exec();
+    }
     m_loop = nullptr;
+    m_overlay = nullptr;
     m_results.clear();
     // Test contract: "search chose entry k" / "search chose phrase k" /
     // "search closed without a choice".
@@ -163,6 +180,8 @@ void SearchBox::search()
         m_list->setCurrentIndex(m_results.index(0));
     // Test contract: "search: N of M".
     qCDebug(lcShell) << "search:" << found << "of" << m_results.searchedCount();
+    if (m_overlay)
+        m_overlay->redraw();
 }
 
 void SearchBox::choose(const QModelIndex& index)
@@ -171,7 +190,14 @@ void SearchBox::choose(const QModelIndex& index)
         return;
     const SearchResults::Listed listed = m_results.listedAt(index.row());
     m_chosen = Choice{listed.isPhrase, listed.index, m_results.textOf(listed)};
+    finish();
+}
+
+void SearchBox::finish()
+{
     hide();
+    if (m_loop)
+        m_loop->quit();
 }
 
 bool SearchBox::eventFilter(QObject* watched, QEvent* event)
@@ -191,7 +217,7 @@ bool SearchBox::eventFilter(QObject* watched, QEvent* event)
             QCoreApplication::sendEvent(m_list, event);
             return true;
         case Qt::Key_Escape:
-            hide();
+            finish();
             return true;
         default:
             break;

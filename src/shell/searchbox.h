@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QModelIndex;
+class PopupPresenter;
 class TextControl;
 
 // The search box that 検索 in the history popup opens at the popup's place:
@@ -34,7 +35,9 @@ public:
     // Shows the box at `at` over `phrases` and the entries of the history in
     // `pane`, and runs it until the user chooses one or closes the box
     // (none). The box shows at once; the list follows.
-    std::optional<Choice> exec(const TextControl& pane, const QStringList& phrases, QPoint at);
+    // With `overlay`, the box is shown there instead of as a window of its own.
+    std::optional<Choice> exec(const TextControl& pane, const QStringList& phrases, QPoint at,
+                               PopupPresenter* overlay = nullptr);
 
 signals:
     // Shown as a window of its own (on Windows): it needs the foreground,
@@ -54,6 +57,8 @@ protected:
 private:
     void search();
     void choose(const QModelIndex& index);
+    // Ends exec(), chosen or not.
+    void finish();
     void placeAt(QPoint at);
 
     QLineEdit* m_field;
@@ -61,5 +66,6 @@ private:
     QLabel* m_count;
     SearchResults m_results;
     QEventLoop* m_loop = nullptr;
+    PopupPresenter* m_overlay = nullptr; // while shown there
     std::optional<Choice> m_chosen;
 };

@@ -1138,6 +1138,38 @@ private slots:
         QTRY_COMPARE(x->clipboard(), QByteArray("alpha"));
     }
 
+    // The X server gone (a crash, a session ended without a signal) right
+    // after a copy, whose write into the kept history was still seconds
+    // away: the program ends with status 1, saying why, and the kept history
+    // and the settings hold what they would after a close.
+    void aLostDisplayLosesNoCopy()
+    {
+        XvfbSession display;
+        QVERIFY(display.start(true));
+        QTemporaryDir place;
+        const QString data = place.filePath("data");
+        const QString kept = data + "/snipperhold/history.txt";
+        QVERIFY(writeFile(place.filePath("Snipperhold.ini"), "Minimize=true\r\nKeepHistory=true\r\n"));
+        ProgramRun run(display);
+        run.workingFolder = place.path();
+        run.dataHome = data;
+        QVERIFY(run.start());
+        QVERIFY(run.waitForLog("first tick", 0, 8000) >= 0);
+        for (const QByteArray& text : {QByteArray("kept a while ago"), QByteArray("copied just before")}) {
+            const int from = run.lineCount();
+            QVERIFY(display.setClipboard(text));
+            QVERIFY(run.waitForLog("captured", from) >= 0);
+        }
+        QFile::remove(run.settingsFile());
+        display.killServer();
+        QVERIFY(run.waitForExit(15000));
+        QCOMPARE(run.exitCode(), 1);
+        QVERIFY2(!run.lines().filter("the connection to the desktop's display was lost").isEmpty(),
+                 qPrintable(run.lines().join('\n')));
+        QCOMPARE(readFile(kept), "-^&-^\r\ncopied just before\r\n-^&-^\r\nkept a while ago\r\n-^&-^\r\n");
+        QCOMPARE(readFile(run.settingsFile()), "Minimize=true\r\nKeepHistory=true\r\n");
+    }
+
     // Among 1,000 kept entries, Ctrl+F and a typed word find the one entry
     // that holds it; Esc gives the pane the focus, and Ctrl+C copies the match.
     void findBarFindsAWordAmongAThousandEntries()

@@ -76,6 +76,9 @@ public:
     QRect trayArea();
     // A PNG of the whole screen, menus included.
     bool screenshot(const QString& pngPath);
+    // Ends the X server at once, as a crash or a session's end without a
+    // signal to its programs does: every client loses its connection.
+    void killServer() { stop(m_server, false); }
 
 private:
     bool startServerOnFreeDisplay();

@@ -131,6 +131,11 @@ QString SwaySession::reachable(const QString& path)
     return copy;
 }
 
+bool SwaySession::giveToSessionUser(const QString& path) const
+{
+    return m_uid < 0 || chown(QFile::encodeName(path).constData(), uid_t(m_uid), gid_t(m_gid)) == 0;
+}
+
 QString SwaySession::runtimeDir() const
 {
     return m_runtime ? m_runtime->path() : QString();

@@ -60,6 +60,9 @@ public:
     void endCompositor();
     // The folder the session's user owns (HOME and XDG_RUNTIME_DIR).
     QString runtimeDir() const;
+    // Makes a file or folder that the test wrote in the runtime folder the
+    // session user's, as their programs' own files are.
+    bool giveToSessionUser(const QString& path) const;
     // A path to the program at `path` that the session's user can run: the
     // path itself, or a copy in the runtime folder when a folder on the way
     // (a build tree under /root) is closed to other users. launch() and run()

@@ -153,6 +153,9 @@ private slots:
         QVERIFY(phrases.open(QIODevice::WriteOnly));
         phrases.write("-^&-^\nBest regards\n-^&-^\nお世話になっております。\n-^&-^\n");
         phrases.close();
+        // The user's own folder, where the program writes its settings.
+        QVERIFY(sway->giveToSessionUser(sway->runtimeDir() + QStringLiteral("/config/snipperhold")));
+        QVERIFY(sway->giveToSessionUser(phrases.fileName()));
 
         logPath = sway->runtimeDir() + QStringLiteral("/snipperhold.log");
         // With its diagnostic log on, which the test follows.
@@ -445,6 +448,45 @@ private slots:
         // Recorded once.
         QTest::qWait(300);
         QCOMPARE(log().mid(from).filter(QStringLiteral("captured")).size(), 1);
+    }
+
+    // 検索 in the overlay: the search box takes the popup's place there, a
+    // word typed finds an entry older than the tenth, and Enter puts it on
+    // the clipboard with the focus back in the window the user was in.
+    void searchInTheOverlay()
+    {
+        for (const QString& text : QStringList{"searched in the overlay"} + fillers(10)) {
+            const int copied = lineCount();
+            sway->launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), text});
+            QVERIFY2(waitForLog(QStringLiteral("captured"), copied) >= 0, qPrintable(log().mid(copied).join('\n')));
+        }
+        QVERIFY(sway->focusWindow(waylandWindow));
+        const int from = lineCount();
+        tapGesture();
+        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
+                 qPrintable(log().mid(from).join('\n')));
+        QVERIFY(keys->type({QStringLiteral("f")}));
+        const int boxShown = waitForLog(QStringLiteral("search box shown in the overlay"), from);
+        QVERIFY2(boxShown >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForLog(QStringLiteral("overlay shown"), boxShown) >= 0);
+        QVERIFY(keys->type({"o", "v", "e", "r", "l", "a", "y"}));
+        QVERIFY2(waitForLog(QStringLiteral("search: 1 of"), boxShown) >= 0, qPrintable(log().mid(boxShown).join('\n')));
+        QTest::qWait(100);
+        sway->screenshot(QDir::temp().filePath(QStringLiteral("snipperhold-sway-search.png")));
+        QVERIFY(keys->type({QStringLiteral("enter")}));
+        QVERIFY2(waitForLog(QStringLiteral("search chose entry 10$"), boxShown) >= 0,
+                 qPrintable(log().mid(boxShown).join('\n')));
+        QVERIFY(waitForFocus(waylandWindow));
+        QByteArray pasted;
+        QTRY_VERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted)
+                    && pasted == "searched in the overlay");
+    }
+    static QStringList fillers(int count)
+    {
+        QStringList texts;
+        for (int i = 1; i <= count; ++i)
+            texts << QStringLiteral("filler %1").arg(i);
+        return texts;
     }
 
     // 定型文 in the overlay, which holds no submenu: chosen, the overlay

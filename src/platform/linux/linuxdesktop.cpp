@@ -1,10 +1,14 @@
 #include "linuxdesktop.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include <malloc.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QThread>
 #include <QWidget>
 
 #include "platform/nulldesktop.h"
@@ -150,7 +154,19 @@ std::unique_ptr<Desktop> create()
         return std::make_unique<NullDesktop>();
     // The program's own connections notice a broken display too: they end
     // it as Qt's does, with status 1, without Xlib's report of the I/O error.
-    XSetIOErrorHandler([](Display*) -> int { std::exit(1); });
+    // Only the GUI thread ends it, so that what is written on the way out is
+    // read where it lives, and no two threads run exit() at once: another
+    // thread (the clipboard reader's) hands the end over and waits for it.
+    XSetIOErrorHandler([](Display*) -> int {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (application && QThread::currentThread() != application->thread()) {
+            QMetaObject::invokeMethod(application, [] { std::exit(1); }, Qt::QueuedConnection);
+            // Should the GUI thread not get to it (it may be waiting for this
+            // very thread), this one ends the program after all.
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+        }
+        std::exit(1);
+    });
     if (std::unique_ptr<LinuxDesktop> desktop = LinuxDesktop::open())
         return desktop;
     // prepare() checked the display; should it have gone since, the program

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
@@ -31,14 +32,17 @@ Q_LOGGING_CATEGORY(lcLayerShellPopup, "snipperhold.popup.wayland", QtInfoMsg)
 
 namespace {
 
-// The Qt key that QMenu takes: navigation keys by name, others by their text.
-std::optional<int> menuKey(xkb_keysym_t sym, const QString& text)
+// The Qt key of a key press, as Qt's widgets take it: editing and
+// navigation keys by name, others by their text.
+std::optional<int> qtKey(xkb_keysym_t sym, const QString& text)
 {
     const std::pair<xkb_keysym_t, Qt::Key> named[] = {
-        {XKB_KEY_Return, Qt::Key_Return}, {XKB_KEY_KP_Enter, Qt::Key_Enter}, {XKB_KEY_Up, Qt::Key_Up},
-        {XKB_KEY_Down, Qt::Key_Down},     {XKB_KEY_Left, Qt::Key_Left},      {XKB_KEY_Right, Qt::Key_Right},
-        {XKB_KEY_Home, Qt::Key_Home},     {XKB_KEY_End, Qt::Key_End},        {XKB_KEY_Tab, Qt::Key_Tab},
-        {XKB_KEY_space, Qt::Key_Space},
+        {XKB_KEY_Return, Qt::Key_Return},       {XKB_KEY_KP_Enter, Qt::Key_Enter},   {XKB_KEY_Up, Qt::Key_Up},
+        {XKB_KEY_Down, Qt::Key_Down},           {XKB_KEY_Left, Qt::Key_Left},        {XKB_KEY_Right, Qt::Key_Right},
+        {XKB_KEY_Home, Qt::Key_Home},           {XKB_KEY_End, Qt::Key_End},          {XKB_KEY_Tab, Qt::Key_Tab},
+        {XKB_KEY_space, Qt::Key_Space},         {XKB_KEY_BackSpace, Qt::Key_Backspace},
+        {XKB_KEY_Delete, Qt::Key_Delete},       {XKB_KEY_Page_Up, Qt::Key_PageUp},
+        {XKB_KEY_Page_Down, Qt::Key_PageDown},  {XKB_KEY_Escape, Qt::Key_Escape},
     };
     for (const auto& [keysym, key] : named)
         if (sym == keysym)
@@ -581,6 +585,16 @@ std::unique_ptr<LayerShellPopup> LayerShellPopup::create(const QByteArray& socke
 
 LayerShellPopup::~LayerShellPopup() = default;
 
+QImage LayerShellPopup::drawn(QWidget& widget) const
+{
+    const int scale = m_connection->scale();
+    QImage image(widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return image;
+}
+
 QAction* LayerShellPopup::exec(QMenu* menu, QPoint)
 {
     m_showing = true;
@@ -590,14 +604,7 @@ QAction* LayerShellPopup::exec(QMenu* menu, QPoint)
     // screen, and a menu laid out for a short screen is taller than that.
     menu->resize(menu->sizeHint());
     // What the menu looks like now, as its own paint draws it.
-    const int scale = m_connection->scale();
-    auto draw = [menu, scale] {
-        QImage image(menu->size() * scale, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(scale);
-        image.fill(Qt::transparent);
-        menu->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        return image;
-    };
+    auto draw = [this, menu] { return drawn(*menu); };
     menu->setActiveAction(nullptr);
 
     QAction* chosen = nullptr;
@@ -613,7 +620,7 @@ QAction* LayerShellPopup::exec(QMenu* menu, QPoint)
         }
         // The menu chooses, moves its highlight or ignores the key, as it
         // does when it is shown on screen.
-        if (const std::optional<int> key = menuKey(sym, text)) {
+        if (const std::optional<int> key = qtKey(sym, text)) {
             QKeyEvent event(QEvent::KeyPress, *key, Qt::NoModifier, text);
             QCoreApplication::sendEvent(menu, &event);
             if (!chosen)
@@ -645,7 +652,7 @@ QAction* LayerShellPopup::exec(QMenu* menu, QPoint)
     if (m_connection->show(draw())) {
         // Test contract: "overlay shown, QSize(w, h)" (the menu's size) and
         // "at scale s, shown w x h".
-        qCDebug(lcLayerShellPopup).nospace() << "overlay shown, " << menu->size() << " at scale " << scale
+        qCDebug(lcLayerShellPopup).nospace() << "overlay shown, " << menu->size() << " at scale " << m_connection->scale()
                                              << ", shown " << m_connection->shownSize().width() << " x "
                                              << m_connection->shownSize().height();
         loop.exec();
@@ -663,4 +670,66 @@ QAction* LayerShellPopup::exec(QMenu* menu, QPoint)
     emit menu->aboutToHide();
     qCDebug(lcLayerShellPopup) << "overlay closed," << (chosen ? "chosen:" : "no choice") << (chosen ? chosen->text() : QString());
     return chosen;
+}
+
+void LayerShellPopup::present(QWidget& content, QEventLoop& loop)
+{
+    m_showing = true;
+    m_content = &content;
+    content.ensurePolished();
+    if (QLayout* layout = content.layout())
+        layout->activate();
+    m_connection->keyPressed = [&](xkb_keysym_t sym, const QString& text) {
+        const std::optional<int> key = qtKey(sym, text);
+        if (!key)
+            return;
+        QWidget* focused = content.focusWidget() ? content.focusWidget() : &content;
+        QKeyEvent event(QEvent::KeyPress, *key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(focused, &event);
+        redraw();
+    };
+    // A click goes to the child under the pointer, in its own coordinates.
+    QPointF pointer;
+    m_connection->pointerMoved = [&](QPointF at) { pointer = at; };
+    m_connection->leftButton = [&](bool pressed) {
+        QWidget* target = content.childAt(pointer.toPoint());
+        if (!target)
+            target = &content;
+        const QPointF local = target->mapFrom(&content, pointer);
+        QMouseEvent event(pressed ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, local, local,
+                          Qt::LeftButton, pressed ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+        redraw();
+    };
+    m_connection->clickedOutside = [&] {
+        qCDebug(lcLayerShellPopup) << "a click outside the overlay";
+        loop.quit();
+    };
+    m_connection->closed = [&] { loop.quit(); };
+
+    if (m_connection->show(drawn(content))) {
+        // Test contract: "overlay shown, QSize(w, h)".
+        qCDebug(lcLayerShellPopup).nospace() << "overlay shown, " << content.size() << " at scale "
+                                             << m_connection->scale() << ", shown "
+                                             << m_connection->shownSize().width() << " x "
+                                             << m_connection->shownSize().height();
+        loop.exec();
+    } else {
+        qCWarning(lcLayerShellPopup) << "the compositor did not show the overlay";
+    }
+    m_connection->hide();
+    m_connection->keyPressed = {};
+    m_connection->pointerMoved = {};
+    m_connection->leftButton = {};
+    m_connection->clickedOutside = {};
+    m_connection->closed = {};
+    m_content = nullptr;
+    m_showing = false;
+    qCDebug(lcLayerShellPopup) << "overlay closed";
+}
+
+void LayerShellPopup::redraw()
+{
+    if (m_showing && m_content)
+        m_connection->update(drawn(*m_content));
 }

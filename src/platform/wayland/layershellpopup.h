@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QByteArray>
+#include <QImage>
 
 #include "platform/popuppresenter.h"
 
@@ -25,12 +26,17 @@ public:
     ~LayerShellPopup() override;
 
     QAction* exec(QMenu* menu, QPoint pos) override;
+    void present(QWidget& content, QEventLoop& loop) override;
+    void redraw() override;
     bool isShowing() const override { return m_showing; }
 
 private:
     class Connection;
     LayerShellPopup() = default;
+    // The widget as its own paint draws it, at the overlay's scale.
+    QImage drawn(QWidget& widget) const;
 
     std::unique_ptr<Connection> m_connection;
     bool m_showing = false;
+    QWidget* m_content = nullptr; // while present() runs
 };
