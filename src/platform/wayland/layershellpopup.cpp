@@ -595,6 +595,26 @@ QImage LayerShellPopup::drawn(QWidget& widget) const
     return image;
 }
 
+void LayerShellPopup::showAndRun(const QImage& image, QSize size, QEventLoop& loop)
+{
+    if (m_connection->show(image)) {
+        // Test contract: "overlay shown, QSize(w, h)" (what is shown, in its
+        // own units) and "at scale s, shown w x h".
+        qCDebug(lcLayerShellPopup).nospace() << "overlay shown, " << size << " at scale " << m_connection->scale()
+                                             << ", shown " << m_connection->shownSize().width() << " x "
+                                             << m_connection->shownSize().height();
+        loop.exec();
+    } else {
+        qCWarning(lcLayerShellPopup) << "the compositor did not show the overlay";
+    }
+    m_connection->hide();
+    m_connection->keyPressed = {};
+    m_connection->pointerMoved = {};
+    m_connection->leftButton = {};
+    m_connection->clickedOutside = {};
+    m_connection->closed = {};
+}
+
 QAction* LayerShellPopup::exec(QMenu* menu, QPoint)
 {
     m_showing = true;
@@ -649,22 +669,7 @@ QAction* LayerShellPopup::exec(QMenu* menu, QPoint)
     };
     m_connection->closed = [&] { loop.quit(); };
 
-    if (m_connection->show(draw())) {
-        // Test contract: "overlay shown, QSize(w, h)" (the menu's size) and
-        // "at scale s, shown w x h".
-        qCDebug(lcLayerShellPopup).nospace() << "overlay shown, " << menu->size() << " at scale " << m_connection->scale()
-                                             << ", shown " << m_connection->shownSize().width() << " x "
-                                             << m_connection->shownSize().height();
-        loop.exec();
-    } else {
-        qCWarning(lcLayerShellPopup) << "the compositor did not show the overlay";
-    }
-    m_connection->hide();
-    m_connection->keyPressed = {};
-    m_connection->pointerMoved = {};
-    m_connection->leftButton = {};
-    m_connection->clickedOutside = {};
-    m_connection->closed = {};
+    showAndRun(draw(), menu->size(), loop);
     QObject::disconnect(choice);
     m_showing = false;
     emit menu->aboutToHide();
@@ -707,22 +712,7 @@ void LayerShellPopup::present(QWidget& content, QEventLoop& loop)
     };
     m_connection->closed = [&] { loop.quit(); };
 
-    if (m_connection->show(drawn(content))) {
-        // Test contract: "overlay shown, QSize(w, h)".
-        qCDebug(lcLayerShellPopup).nospace() << "overlay shown, " << content.size() << " at scale "
-                                             << m_connection->scale() << ", shown "
-                                             << m_connection->shownSize().width() << " x "
-                                             << m_connection->shownSize().height();
-        loop.exec();
-    } else {
-        qCWarning(lcLayerShellPopup) << "the compositor did not show the overlay";
-    }
-    m_connection->hide();
-    m_connection->keyPressed = {};
-    m_connection->pointerMoved = {};
-    m_connection->leftButton = {};
-    m_connection->clickedOutside = {};
-    m_connection->closed = {};
+    showAndRun(drawn(content), content.size(), loop);
     m_content = nullptr;
     m_showing = false;
     qCDebug(lcLayerShellPopup) << "overlay closed";

@@ -35,6 +35,9 @@ private:
     LayerShellPopup() = default;
     // The widget as its own paint draws it, at the overlay's scale.
     QImage drawn(QWidget& widget) const;
+    // Shows `image` (of `size` in its own units) and runs `loop`, with the
+    // connection's handlers set; then hides it and drops the handlers.
+    void showAndRun(const QImage& image, QSize size, QEventLoop& loop);
 
     std::unique_ptr<Connection> m_connection;
     bool m_showing = false;
