@@ -111,6 +111,13 @@ private:
         QTRY_VERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted)
                     && pasted == expected);
     }
+    // Copied in a Wayland program (wl-copy), and captured.
+    void copyInWayland(const QString& text)
+    {
+        const int from = lineCount();
+        sway->launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), text});
+        QVERIFY2(waitForLog(QStringLiteral("captured"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+    }
     void tapGesture()
     {
         QVERIFY(keys->send({"press ctrl", "wait 80", "release ctrl", "wait 40", "press shift", "wait 80",
@@ -325,11 +332,10 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QStringList, keys);
-        for (const char* text : {"older entry", "newest entry"}) {
-            const int from = lineCount();
-            sway->launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QLatin1String(text)});
-            QVERIFY2(waitForLog(QStringLiteral("captured"), from) >= 0, qPrintable(log().mid(from).join('\n')));
-        }
+        for (const char* text : {"older entry", "newest entry"})
+            copyInWayland(QLatin1String(text));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(sway->focusWindow(x11Window));
         QVERIFY(sway->focusWindow(window));
         const int from = lineCount();
@@ -384,14 +390,12 @@ private slots:
     void recalledLinesAreAsCopied()
     {
         const QByteArray copied = "line one\nline two\n";
-        int from = lineCount();
-        sway->launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QString::fromUtf8(copied)});
-        QVERIFY2(waitForLog(QStringLiteral("captured"), from) >= 0, qPrintable(log().mid(from).join('\n')));
-        from = lineCount();
-        sway->launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QStringLiteral("newer")});
-        QVERIFY2(waitForLog(QStringLiteral("captured"), from) >= 0, qPrintable(log().mid(from).join('\n')));
+        for (const QString& text : {QString::fromUtf8(copied), QStringLiteral("newer")})
+            copyInWayland(text);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(sway->focusWindow(x11Window));
-        from = lineCount();
+        const int from = lineCount();
         tapGesture();
         QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
                  qPrintable(log().mid(from).join('\n')));
@@ -455,11 +459,10 @@ private slots:
     // the clipboard with the focus back in the window the user was in.
     void searchInTheOverlay()
     {
-        for (const QString& text : QStringList{"searched in the overlay"} + fillers(10)) {
-            const int copied = lineCount();
-            sway->launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), text});
-            QVERIFY2(waitForLog(QStringLiteral("captured"), copied) >= 0, qPrintable(log().mid(copied).join('\n')));
-        }
+        for (const QString& text : QStringList{"searched in the overlay"} + fillers(10))
+            copyInWayland(text);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(sway->focusWindow(waylandWindow));
         const int from = lineCount();
         tapGesture();
@@ -516,11 +519,10 @@ private slots:
         // 1280 x 800 at scale 4: 320 x 200 in the output's units.
         QVERIFY(sway->swaymsg({QStringLiteral("output * scale 4")}));
         const auto unscale = qScopeGuard([this] { sway->swaymsg({QStringLiteral("output * scale 1")}); });
-        for (const char* text : {"older entry", "newest entry"}) {
-            const int copied = lineCount();
-            sway->launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground"), QLatin1String(text)});
-            QVERIFY2(waitForLog(QStringLiteral("captured"), copied) >= 0, qPrintable(log().mid(copied).join('\n')));
-        }
+        for (const char* text : {"older entry", "newest entry"})
+            copyInWayland(QLatin1String(text));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(sway->focusWindow(waylandWindow));
         const int from = lineCount();
         tapGesture();
