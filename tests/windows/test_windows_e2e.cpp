@@ -180,6 +180,45 @@ private:
 
     bool registryKeyExists(const QString& key) { return wine->wine({"reg", "query", key}); }
 
+    // A run of Snipperhold of its own, logging to NAME.err, started once
+    // `files` (path and bytes: the settings file, phrases) are written;
+    // `program` is null unless its first tick came. Whatever happens, it is
+    // ended at the test's end and the files removed, so that the later runs
+    // start without them.
+    class RunOfItsOwn {
+    public:
+        RunOfItsOwn(WineSession& wine, const QString& name, const QList<QPair<QString, QByteArray>>& files)
+            : name(name)
+        {
+            for (const auto& [path, bytes] : files) {
+                m_files << path;
+                QFile file(path);
+                if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                    return;
+            }
+            m_process = wine.start(name, buildFile("snipperhold.exe"));
+            if (m_process && wine.waitForLine(log(), "first tick", 0, 30000) >= 0)
+                program = m_process;
+        }
+        ~RunOfItsOwn()
+        {
+            if (m_process && m_process->state() != QProcess::NotRunning) {
+                m_process->kill();
+                m_process->waitForFinished(5000);
+            }
+            for (const QString& path : m_files)
+                QFile::remove(path);
+        }
+        QString log() const { return name + ".err"; }
+
+        const QString name;
+        QProcess* program = nullptr;
+
+    private:
+        QProcess* m_process = nullptr;
+        QStringList m_files;
+    };
+
     // ---- The keyboard after the window's own ways (each on a run of its own) --
 
     // A window of the user's: an edit window (NAME.out), in front; and
@@ -628,21 +667,9 @@ private slots:
     // the Win32 window the user came from.
     void chosenEntryIsPastedIntoTheTarget()
     {
-        QFile settings(settingsFile());
-        QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write("Minimize=true\r\nPasteAfterChoosing=true\r\n");
-        settings.close();
-        QProcess* pasting = wine->start("pasting", buildFile("snipperhold.exe"));
+        const RunOfItsOwn run(*wine, "pasting", {{settingsFile(), "Minimize=true\r\nPasteAfterChoosing=true\r\n"}});
+        QProcess* pasting = run.program;
         QVERIFY(pasting);
-        // Whatever happens, the later runs start without the setting.
-        const auto withoutTheSetting = qScopeGuard([&] {
-            if (pasting->state() != QProcess::NotRunning) {
-                pasting->kill();
-                pasting->waitForFinished(5000);
-            }
-            QFile::remove(settingsFile());
-        });
-        QVERIFY(wine->waitForLine("pasting.err", "first tick", 0, 30000) >= 0);
         const int captureFrom = wine->lineCount("pasting.err");
         QVERIFY(x.setClipboard("pasted by snipperhold"));
         QVERIFY(wine->waitForLine("pasting.err", "captured 21 characters", captureFrom) >= 0);
@@ -671,26 +698,11 @@ private slots:
     {
         const QString phrases = QFileInfo(settingsFile()).dir().filePath("phrases.txt");
         const QByteArray phrase("お世話になっております。");
-        QFile file(phrases);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("-^&-^\nBest regards,\nSnipper\n-^&-^\n" + phrase + "\n-^&-^\n");
-        file.close();
-        QFile settings(settingsFile());
-        QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write("Minimize=true\r\nPasteAfterChoosing=true\r\n");
-        settings.close();
-        QProcess* phrasing = wine->start("phrasing", buildFile("snipperhold.exe"));
+        const RunOfItsOwn run(*wine, "phrasing",
+                              {{phrases, "-^&-^\nBest regards,\nSnipper\n-^&-^\n" + phrase + "\n-^&-^\n"},
+                               {settingsFile(), "Minimize=true\r\nPasteAfterChoosing=true\r\n"}});
+        QProcess* phrasing = run.program;
         QVERIFY(phrasing);
-        // Whatever happens, the later runs start without the phrases and the setting.
-        const auto withoutThem = qScopeGuard([&] {
-            if (phrasing->state() != QProcess::NotRunning) {
-                phrasing->kill();
-                phrasing->waitForFinished(5000);
-            }
-            QFile::remove(settingsFile());
-            QFile::remove(phrases);
-        });
-        QVERIFY(wine->waitForLine("phrasing.err", "first tick", 0, 30000) >= 0);
         QVERIFY2(wine->waitForLine("phrasing.err", "phrases loaded: 2$", 0) >= 0,
                  qPrintable(wine->lines("phrasing.err", 0).join('\n')));
 
