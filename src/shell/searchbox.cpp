@@ -129,13 +129,14 @@ std::optional<SearchBox::Choice> SearchBox::exec(const TextControl& pane, const 
     if (!overlay) {
         placeAt(at);
         show();
-        raise();
         activateWindow();
-        if (windowType() != Qt::Popup)
+        if (windowType() != Qt::Popup) {
+            raise();
             QTimer::singleShot(0, this, [this] {
                 if (isVisible())
                     emit wantsForeground();
             });
+        }
     }
     // Not on screen (in the overlay), the field is remembered as the box's
     // focused child, which the overlay hands the keys.
