@@ -507,14 +507,19 @@ void TestPlatformX11::activateUnderWindowManager()
         Foreground& foreground = m_desktop->foreground();
         const WindowHandle firstHandle = m_desktop->handleOf(&first);
         const WindowHandle secondHandle = m_desktop->handleOf(&second);
+        // The manager answers the request in its own time, and on the way
+        // its active-window hint may pass through none for a moment: the
+        // check waits for the hint and Qt's active window to agree once.
+        const auto becomesActive = [&](WindowHandle handle, QWidget* widget) {
+            return QTest::qWaitFor(
+                [&] { return foreground.current() == handle && QApplication::activeWindow() == widget; },
+                windowManagerMs);
+        };
         for (int round = 0; round < 2; ++round) {
-            // The manager answers the request in its own time.
             foreground.activate(firstHandle);
-            QTRY_COMPARE_WITH_TIMEOUT(foreground.current(), firstHandle, windowManagerMs);
-            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &first, windowManagerMs);
+            QVERIFY2(becomesActive(firstHandle, &first), qPrintable(hex(foreground.current())));
             foreground.activate(secondHandle);
-            QTRY_COMPARE_WITH_TIMEOUT(foreground.current(), secondHandle, windowManagerMs);
-            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &second, windowManagerMs);
+            QVERIFY2(becomesActive(secondHandle, &second), qPrintable(hex(foreground.current())));
         }
     }
 }
