@@ -603,7 +603,8 @@ private slots:
         QVERIFY(xdotool({"sleep", "0.15", "key", "Return"}));
         QVERIFY2(wine->waitForLine("snipperhold.err", "search chose entry 10$", from) >= 0,
                  qPrintable(wine->lines("snipperhold.err", boxOpen).join('\n')));
-        QTRY_COMPARE_WITH_TIMEOUT(x.clipboard(), QByteArray("searched for & found"), windowStateMs);
+        QVERIFY2(QTest::qWaitFor([&] { return x.clipboard() == "searched for & found"; }, windowStateMs),
+                 qPrintable("X clipboard: " + x.clipboard() + "\n" + wine->lines("snipperhold.err", boxOpen).join('\n')));
         QVERIFY(wine->waitForLine("pastetarget.out", "^active", targetFrom) >= 0);
         QVERIFY(wine->focusDesktop());
         QVERIFY(xdotool({"key", "ctrl+v"}));
