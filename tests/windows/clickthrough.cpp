@@ -1,9 +1,10 @@
 // Goes through an installer's or uninstaller's pages as a user who accepts
 // every default would: presses the dialog's default button (Next, I Agree,
 // Install, Uninstall, Finish: control 1 of an NSIS window) each time it is
-// enabled, until the window is gone. With a CHECKBOX caption, ticks that
-// box when a page shows it. Prints "pid N" (the process of the window)
-// first, "ticked" when it ticked the box, "done" at the end.
+// enabled on a page that has settled, until the window is gone. With a
+// CHECKBOX caption, ticks that box when a page shows it. Prints "pid N" (the
+// process of the window) first, "ticked" when it ticked the box, "done" at
+// the end.
 // Usage: clickthrough TITLE-START [CHECKBOX]. Exits with 1 when no window
 // titled TITLE-START... appears within 60 s or it stays for 120 s.
 #include <cstdio>
@@ -58,6 +59,26 @@ HWND findInstaller(const wchar_t* titleStart)
     return search.found;
 }
 
+BOOL CALLBACK visitPage(HWND window, LPARAM data)
+{
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (IsWindowVisible(window) && std::wcscmp(className, L"#32770") == 0) {
+        *reinterpret_cast<HWND*>(data) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The page shown: NSIS puts each page in a dialog of its own inside its
+// window.
+HWND currentPage(HWND installer)
+{
+    HWND page = nullptr;
+    EnumChildWindows(installer, visitPage, reinterpret_cast<LPARAM>(&page));
+    return page;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -82,6 +103,10 @@ int wmain(int argc, wchar_t** argv)
     std::printf("pid %lu\n", pid);
     std::fflush(stdout);
     bool ticked = false;
+    // A page is left only once it has been seen on two looks in a row: a
+    // page still being built (on a busy machine) shows its box a moment
+    // after its buttons.
+    HWND lastPage = reinterpret_cast<HWND>(-1);
     // The window may vanish for a moment between pages (seen under Wine
     // before the finish page): it is gone when it stays away for 2 s.
     int goneFor = 0;
@@ -97,6 +122,9 @@ int wmain(int argc, wchar_t** argv)
             continue;
         }
         goneFor = 0;
+        const HWND page = currentPage(installer);
+        const bool settled = page == lastPage;
+        lastPage = page;
         if (checkbox && !ticked) {
             Search box{checkbox, false};
             EnumChildWindows(installer, visitChild, reinterpret_cast<LPARAM>(&box));
@@ -110,7 +138,7 @@ int wmain(int argc, wchar_t** argv)
             }
         }
         const HWND next = GetDlgItem(installer, 1);
-        if (next && IsWindowEnabled(next) && IsWindowVisible(next))
+        if (settled && next && IsWindowEnabled(next) && IsWindowVisible(next))
             PostMessageW(next, BM_CLICK, 0, 0);
         Sleep(300);
     }
