@@ -76,8 +76,10 @@ bool GestureRecognizer::take(const KeyEvent& event)
                 return false;
             const std::uint32_t sinceRelease = event.timeMs - *m_controlReleasedAt;
             m_controlReleasedAt.reset();
-            if (sinceRelease > shiftWindowMs)
+            if (sinceRelease > shiftWindowMs) {
+                m_lateShiftMs = sinceRelease;
                 return false;
+            }
             m_shiftHeldSinceGesture = true;
             return true;
         }

@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "platform/keywatcher.h"
 
@@ -43,6 +44,10 @@ public:
     // completed: keys pressed now are typed with it (a capital letter).
     bool shiftHeldSinceGesture() const { return m_shiftHeldSinceGesture; }
 
+    // How long after a lone Ctrl's release the Shift press that last came
+    // too late for the gesture came (once: the next call gives nothing).
+    std::optional<std::uint32_t> takeLateShift() { return std::exchange(m_lateShiftMs, std::nullopt); }
+
 private:
     bool isDown(const KeyEvent& event) const;
     void setDown(const KeyEvent& event, bool down);
@@ -63,4 +68,5 @@ private:
     // When the lone Ctrl was released, while a Shift press may still follow.
     std::optional<std::uint32_t> m_controlReleasedAt;
     bool m_shiftHeldSinceGesture = false;
+    std::optional<std::uint32_t> m_lateShiftMs;
 };

@@ -19,7 +19,11 @@ void HotkeyGesture::take(const KeyEvent& event)
 {
     // Followed before the start too, so that a gesture made across the start
     // is judged with the keys it began with.
-    if (!m_recognizer.take(event) || !m_started)
+    const bool complete = m_recognizer.take(event);
+    // Test contract: "shift N ms after ctrl: too late for the gesture".
+    if (const auto late = m_recognizer.takeLateShift())
+        qCDebug(lcShell) << "shift" << *late << "ms after ctrl: too late for the gesture";
+    if (!complete || !m_started)
         return;
     qCDebug(lcShell) << "gesture at" << event.timeMs;
     QMetaObject::invokeMethod(this, &HotkeyGesture::triggered, Qt::QueuedConnection);

@@ -216,6 +216,7 @@ private slots:
         const QString id = startPasteTarget(target, typed);
         QVERIFY(!id.isEmpty());
         QVERIFY(xdotool({"mousemove", "200", "200"}));
+        int madeAgain = 0;
         for (const HandPace& pace : handPaces()) {
             for (int attempt = 1; attempt <= 3; ++attempt) {
                 const QString what = QStringLiteral("%1, attempt %2").arg(pace.name).arg(attempt);
@@ -227,7 +228,19 @@ private slots:
                     QVERIFY2(app->waitForLog("popup", from, 10) == -1, qPrintable(what));
                     continue;
                 }
-                QVERIFY2(app->waitForLog("hotkey popup at", from, 3000) >= 0,
+                if (app->waitForLog("hotkey popup at", from, 3000) < 0 && madeAgain < 3) {
+                    // On a busy machine xdotool may press Shift later than
+                    // asked: when the X server's times of the keys say so,
+                    // the hand's pace was not what reached the program.
+                    const QStringList late = app->lines().mid(from).filter("too late for the gesture");
+                    if (!late.isEmpty()) {
+                        qInfo("%s: %s; made again", qPrintable(what), qPrintable(late.first()));
+                        ++madeAgain;
+                        --attempt;
+                        continue;
+                    }
+                }
+                QVERIFY2(app->waitForLog("hotkey popup at", from, 10) >= 0,
                          qPrintable(what + "\n" + app->lines().mid(from).join(u'\n')));
                 QVERIFY(xdotool({"key", "Escape"}));
                 QVERIFY2(app->waitForLog("popup closed without a choice", from) >= 0, qPrintable(what));

@@ -129,6 +129,34 @@ private slots:
         }
         QCOMPARE(seen, held);
     }
+
+    // A Shift that came too late after a lone Ctrl is told, with how late,
+    // once; nothing is told of a Shift that no lone Ctrl came before.
+    void tellsHowLateAShiftCame_data()
+    {
+        // `late`: the delays told, in the order told, comma-separated.
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("late");
+        QTest::newRow("in time") << "C+0 C-50 S+175 S-200" << "";
+        QTest::newRow("just too late") << "C+0 C-50 S+176 S-200" << "126";
+        QTest::newRow("too late, then in time") << "C+0 C-50 S+350 S-400 C+500 C-550 S+600" << "300";
+        QTest::newRow("twice too late") << "C+0 C-50 S+250 S-300 C+400 C-450 S+900" << "200,450";
+        QTest::newRow("ctrl part of a shortcut") << "C+0 x+20 x-30 C-50 S+300" << "";
+        QTest::newRow("shift alone") << "S+0 S-50 S+300" << "";
+    }
+    void tellsHowLateAShiftCame()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, late);
+        GestureRecognizer recognizer;
+        QStringList told;
+        for (const KeyEvent& event : keyscript::parse(keys)) {
+            recognizer.take(event);
+            if (const auto ms = recognizer.takeLateShift())
+                told << QString::number(*ms);
+        }
+        QCOMPARE(told.join(u','), late);
+    }
 };
 
 QTEST_GUILESS_MAIN(GestureRecognizerTest)

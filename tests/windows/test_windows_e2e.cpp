@@ -481,6 +481,7 @@ private slots:
     void handPacedGesturesOpenThePopupAndEscGivesTheKeyboardBack()
     {
         const int targetFrom = wine->lineCount("pastetarget.out");
+        int madeAgain = 0;
         for (const HandPace& pace : handPaces()) {
             for (int attempt = 1; attempt <= 3; ++attempt) {
                 const QString what = QStringLiteral("%1, attempt %2").arg(pace.name).arg(attempt);
@@ -492,7 +493,19 @@ private slots:
                     QVERIFY2(wine->waitForLine("snipperhold.err", "popup", from, 10) < 0, qPrintable(what));
                     continue;
                 }
-                QVERIFY2(wine->waitForLine("snipperhold.err", "hotkey popup at", from, 3000) >= 0,
+                if (wine->waitForLine("snipperhold.err", "hotkey popup at", from, 3000) < 0 && madeAgain < 3) {
+                    // On a busy machine xdotool may press Shift later than
+                    // asked: when the system's own times of the keys say so,
+                    // the hand's pace was not what reached the program.
+                    const QStringList late = wine->lines("snipperhold.err", from).filter("too late for the gesture");
+                    if (!late.isEmpty()) {
+                        qInfo("%s: %s; made again", qPrintable(what), qPrintable(late.first()));
+                        ++madeAgain;
+                        --attempt;
+                        continue;
+                    }
+                }
+                QVERIFY2(wine->waitForLine("snipperhold.err", "hotkey popup at", from, 10) >= 0,
                          qPrintable(what + "\n" + wine->lines("snipperhold.err", from).join('\n')));
                 popupHasTheKeyboard("snipperhold.err", from);
                 QVERIFY(xdotool({"key", "Escape"}));
