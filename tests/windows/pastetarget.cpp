@@ -1,7 +1,9 @@
 // A plain Win32 window with an edit field, the application a user pastes
 // into. It reports on standard output, one line each: "active" when it
 // becomes the active window, "inactive" when it stops being it,
-// "text <UTF-8>" whenever the field's text changes. Started under Wine by the end-to-end tests.
+// "text <UTF-8>" whenever the field's text changes, "key down|up 0xVK" with
+// " ctrl" and " shift" when they are down, for each key it is sent.
+// Started under Wine by the end-to-end tests.
 #include <cstdio>
 #include <string>
 
@@ -72,6 +74,13 @@ int main()
     SetForegroundWindow(window);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_KEYDOWN || message.message == WM_KEYUP) {
+            char line[64];
+            std::snprintf(line, sizeof line, "key %s 0x%02x%s%s", message.message == WM_KEYDOWN ? "down" : "up",
+                          unsigned(message.wParam), (GetKeyState(VK_CONTROL) & 0x8000) ? " ctrl" : "",
+                          (GetKeyState(VK_SHIFT) & 0x8000) ? " shift" : "");
+            report(line);
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
