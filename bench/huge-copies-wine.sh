@@ -51,7 +51,7 @@ others_rss() {
   local pid sum=0 kb
   for pid in $(pgrep -u "$(id -u)" -f 'wineserver|\.exe' || true); do
     [ "$pid" = "$program_pid" ] && continue
-    tr '\0' '\n' < "/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+    tr '\0' '\n' 2>/dev/null < "/proc/$pid/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
     kb=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
     sum=$((sum + ${kb:-0}))
   done
