@@ -123,6 +123,48 @@ private:
         QVERIFY(keys->send({"press ctrl", "wait 80", "release ctrl", "wait 40", "press shift", "wait 80",
                             "release shift"}));
     }
+    // The gesture over `window`: the overlay has the keyboard, from the
+    // log's line `from` on.
+    void openOverlayOver(const QString& window, int* from)
+    {
+        QVERIFY(sway->focusWindow(window));
+        *from = lineCount();
+        tapGesture();
+        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), *from) >= 0,
+                 qPrintable(log().mid(*from).join('\n')));
+    }
+
+    // `sought` copied, then ten newer copies; the gesture over the Wayland
+    // window and F: the search box in the overlay, from the log's line
+    // `boxShown` on.
+    void searchOpenedAfterCopies(const QString& sought, int* boxShown)
+    {
+        for (const QString& text : QStringList{sought} + fillers(10))
+            copyInWayland(text);
+        if (QTest::currentTestFailed())
+            return;
+        int from = -1;
+        openOverlayOver(waylandWindow, &from);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(keys->type({QStringLiteral("f")}));
+        *boxShown = waitForLog(QStringLiteral("search box shown in the overlay"), from);
+        QVERIFY2(*boxShown >= 0, qPrintable(log().mid(from).join('\n')));
+        QVERIFY(waitForLog(QStringLiteral("overlay shown"), *boxShown) >= 0);
+    }
+
+    // Enter in the search box chooses the entry sought, the eleventh newest:
+    // on the clipboard, the focus back in the Wayland window.
+    void chosenBySearch(int boxShown, const QString& sought)
+    {
+        QVERIFY(keys->type({QStringLiteral("enter")}));
+        QVERIFY2(waitForLog(QStringLiteral("search chose entry 10$"), boxShown) >= 0,
+                 qPrintable(log().mid(boxShown).join('\n')));
+        QVERIFY(waitForFocus(waylandWindow));
+        QByteArray pasted;
+        QTRY_VERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted)
+                    && pasted == sought.toUtf8());
+    }
 
 private slots:
     void initTestCase()
@@ -337,11 +379,10 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(sway->focusWindow(x11Window));
-        QVERIFY(sway->focusWindow(window));
-        const int from = lineCount();
-        tapGesture();
-        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
-                 qPrintable(log().mid(from).join('\n')));
+        int from = -1;
+        openOverlayOver(window, &from);
+        if (QTest::currentTestFailed())
+            return;
         QTest::qWait(100);
         sway->screenshot(QDir::temp().filePath(QStringLiteral("snipperhold-sway-overlay.png")));
         // The Wayland window has lost the keyboard to the overlay.
@@ -372,11 +413,10 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QString, at);
-        QVERIFY(sway->focusWindow(window));
-        const int from = lineCount();
-        tapGesture();
-        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
-                 qPrintable(log().mid(from).join('\n')));
+        int from = -1;
+        openOverlayOver(window, &from);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(keys->send({at, "wait 60", "press mouse", "wait 60", "release mouse"}));
         QVERIFY2(waitForLog(QStringLiteral("popup closed without a choice"), from) >= 0,
                  qPrintable(log().mid(from).join('\n')));
@@ -394,11 +434,10 @@ private slots:
             copyInWayland(text);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(sway->focusWindow(x11Window));
-        const int from = lineCount();
-        tapGesture();
-        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
-                 qPrintable(log().mid(from).join('\n')));
+        int from = -1;
+        openOverlayOver(x11Window, &from);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(keys->type({QStringLiteral("1")}));
         recalledWithTheFocusBack(QStringLiteral("entry 1"), from, x11Window, copied);
         if (QTest::currentTestFailed())
@@ -459,30 +498,84 @@ private slots:
     // the clipboard with the focus back in the window the user was in.
     void searchInTheOverlay()
     {
-        for (const QString& text : QStringList{"searched in the overlay"} + fillers(10))
-            copyInWayland(text);
+        int boxShown = -1;
+        searchOpenedAfterCopies(QStringLiteral("searched in the overlay"), &boxShown);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(sway->focusWindow(waylandWindow));
-        const int from = lineCount();
-        tapGesture();
-        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
-                 qPrintable(log().mid(from).join('\n')));
-        QVERIFY(keys->type({QStringLiteral("f")}));
-        const int boxShown = waitForLog(QStringLiteral("search box shown in the overlay"), from);
-        QVERIFY2(boxShown >= 0, qPrintable(log().mid(from).join('\n')));
-        QVERIFY(waitForLog(QStringLiteral("overlay shown"), boxShown) >= 0);
         QVERIFY(keys->type({"o", "v", "e", "r", "l", "a", "y"}));
         QVERIFY2(waitForLog(QStringLiteral("search: 1 of"), boxShown) >= 0, qPrintable(log().mid(boxShown).join('\n')));
         QTest::qWait(100);
         sway->screenshot(QDir::temp().filePath(QStringLiteral("snipperhold-sway-search.png")));
-        QVERIFY(keys->type({QStringLiteral("enter")}));
-        QVERIFY2(waitForLog(QStringLiteral("search chose entry 10$"), boxShown) >= 0,
+        chosenBySearch(boxShown, QStringLiteral("searched in the overlay"));
+    }
+    // Japanese through the compositor's input method: fcitx5 with mozc on
+    // the session (input-method-v2), the overlay's field reached through
+    // text-input-v3. Romaji typed at a hand's pace is only a conversion in
+    // progress (the list stays), the Return that commits it chooses nothing,
+    // the list then follows the committed text and a second Return chooses.
+    void japaneseSearchInTheOverlay()
+    {
+        for (const char* program : {"fcitx5", "/usr/lib/mozc/mozc_server"})
+            if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty() && !QFile::exists(QLatin1String(program)))
+                QSKIP(qPrintable(QStringLiteral("not installed: ") + QLatin1String(program)));
+        const QString config = sway->runtimeDir() + QStringLiteral("/config/fcitx5");
+        QVERIFY(QDir().mkpath(config + QStringLiteral("/conf")));
+        // mozc the only input method, typing hiragana from the start.
+        QFile profile(config + QStringLiteral("/profile"));
+        QVERIFY(profile.open(QIODevice::WriteOnly));
+        profile.write("[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=mozc\n\n"
+                      "[Groups/0/Items/0]\nName=mozc\nLayout=\n\n[GroupOrder]\n0=Default\n");
+        profile.close();
+        QFile mozc(config + QStringLiteral("/conf/mozc.conf"));
+        QVERIFY(mozc.open(QIODevice::WriteOnly));
+        mozc.write("InitialMode=Hiragana\n");
+        mozc.close();
+        QVERIFY(sway->giveToSessionUser(config));
+        const QString fcitxLog = sway->runtimeDir() + QStringLiteral("/fcitx5.log");
+        // The Wayland input method only: no X11 or D-Bus parts.
+        QProcess* fcitx = sway->launch(
+            QStringLiteral("env"),
+            {QStringLiteral("-u"), QStringLiteral("DISPLAY"), QStringLiteral("fcitx5"),
+             QStringLiteral("--disable=dbus,dbusfrontend,fcitx4frontend,ibusfrontend,xim,xcb,clipboard,"
+                            "notificationitem,kimpanel"),
+             QStringLiteral("--verbose=waylandim=5")},
+            fcitxLog);
+        const auto stopInputMethod = qScopeGuard([this, fcitx, fcitxLog] {
+            if (QTest::currentTestFailed())
+                qInfo().noquote() << "--- fcitx5's log:\n" << readFile(fcitxLog);
+            fcitx->kill();
+            fcitx->waitForFinished(5000);
+            // mozc's server runs apart from the program that started it.
+            sway->run(QStringLiteral("pkill"), {QStringLiteral("-x"), QStringLiteral("mozc_server")});
+        });
+        // fcitx5 takes the seat's input method first, then loads mozc.
+        QTRY_VERIFY2_WITH_TIMEOUT(readFile(fcitxLog).contains("Loaded addon mozc"), readFile(fcitxLog).constData(), 15000);
+
+        int boxShown = -1;
+        searchOpenedAfterCopies(QStringLiteral("日本語の入力を試す"), &boxShown);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(waitForLog(QStringLiteral("text input enabled"), boxShown) >= 0, qPrintable(log().mid(boxShown).join('\n')));
+        const int listed = waitForLog(QStringLiteral("search: \\d+ of"), boxShown);
+        QVERIFY(listed >= 0);
+
+        QVERIFY(keys->type({"n", "i", "h", "o", "n", "g", "o"}));
+        QVERIFY2(waitForLog(QStringLiteral("input method: preedit にほんご"), boxShown) >= 0,
                  qPrintable(log().mid(boxShown).join('\n')));
-        QVERIFY(waitForFocus(waylandWindow));
-        QByteArray pasted;
-        QTRY_VERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted)
-                    && pasted == "searched in the overlay");
+        QTest::qWait(100);
+        sway->screenshot(QDir::temp().filePath(QStringLiteral("snipperhold-sway-search-preedit.png")));
+        QVERIFY(keys->type({QStringLiteral("space")}));
+        QVERIFY(waitForLog(QStringLiteral("input method: preedit 日本語"), boxShown) >= 0);
+        const int committing = lineCount();
+        QVERIFY(keys->type({QStringLiteral("enter")}));
+        QVERIFY2(waitForLog(QStringLiteral("search: 1 of"), committing) >= 0, qPrintable(log().mid(boxShown).join('\n')));
+        // The list changed once while typing, on the commit; the Return that
+        // committed chose nothing (a choice is logged at once).
+        QCOMPARE(log().mid(listed + 1).filter(QStringLiteral("search:")).size(), 1);
+        QCOMPARE(log().mid(committing).filter(QStringLiteral("search chose")).size(), 0);
+        QTest::qWait(100);
+        sway->screenshot(QDir::temp().filePath(QStringLiteral("snipperhold-sway-search-committed.png")));
+        chosenBySearch(boxShown, QStringLiteral("日本語の入力を試す"));
     }
     static QStringList fillers(int count)
     {
@@ -497,11 +590,10 @@ private slots:
     void phrasesInTheOverlay()
     {
         QVERIFY(waitForLog(QStringLiteral("phrases loaded: 2"), 0) >= 0);
-        QVERIFY(sway->focusWindow(waylandWindow));
-        const int from = lineCount();
-        tapGesture();
-        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
-                 qPrintable(log().mid(from).join('\n')));
+        int from = -1;
+        openOverlayOver(waylandWindow, &from);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(keys->type({QStringLiteral("t")}));
         // The phrases' menu: a second overlay.
         QVERIFY2(waitForLog(QStringLiteral("overlay shown"), waitForLog(QStringLiteral("overlay closed"), from) + 1) >= 0,
@@ -523,11 +615,10 @@ private slots:
             copyInWayland(QLatin1String(text));
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(sway->focusWindow(waylandWindow));
-        const int from = lineCount();
-        tapGesture();
-        QVERIFY2(waitForLog(QStringLiteral("overlay has the keyboard"), from) >= 0,
-                 qPrintable(log().mid(from).join('\n')));
+        int from = -1;
+        openOverlayOver(waylandWindow, &from);
+        if (QTest::currentTestFailed())
+            return;
         static const QRegularExpression shown(
             QStringLiteral("overlay shown, QSize\\((\\d+), (\\d+)\\) at scale (\\d+), shown (\\d+) x (\\d+)"));
         const QRegularExpressionMatch size = shown.match(log().mid(from).filter(shown).value(0));

@@ -6,7 +6,7 @@
 // one command a line on standard input and says "done" after each, once the
 // compositor has handled it; "ready" once the devices are set up:
 //   press NAME | release NAME   NAME: ctrl, shift (the left keys), rctrl,
-//                               rshift, esc, enter, up, down, a letter a-z,
+//                               rshift, esc, enter, space, up, down, a letter a-z,
 //                               a digit 0-9, or mouse (the left button)
 //   move X,Y                    the pointer to that point of the output
 //                               (1280 x 800)
@@ -42,7 +42,7 @@ const std::map<std::string, unsigned> codes = {
     {"0", 11}, {"q", 16}, {"w", 17}, {"e", 18}, {"r", 19}, {"t", 20}, {"y", 21}, {"u", 22}, {"i", 23},
     {"o", 24}, {"p", 25}, {"enter", 28}, {"ctrl", 29}, {"a", 30}, {"s", 31}, {"d", 32}, {"f", 33},
     {"g", 34}, {"h", 35}, {"j", 36}, {"k", 37}, {"l", 38}, {"shift", 42}, {"z", 44}, {"x", 45},
-    {"c", 46}, {"v", 47}, {"b", 48}, {"n", 49}, {"m", 50}, {"rshift", 54}, {"rctrl", 97}, {"up", 103},
+    {"c", 46}, {"v", 47}, {"b", 48}, {"n", 49}, {"m", 50}, {"rshift", 54}, {"space", 57}, {"rctrl", 97}, {"up", 103},
     {"down", 108}};
 
 std::uint32_t nowMs()

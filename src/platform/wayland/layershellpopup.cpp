@@ -8,11 +8,13 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSocketNotifier>
 
 #include <sys/mman.h>
@@ -22,11 +24,13 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "overlayfit.h"
+#include "overlaytextinput.h"
 
 // The generated header names an argument "namespace", a C++ keyword.
 #define namespace namespace_
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #undef namespace
+#include "text-input-unstable-v3-client-protocol.h"
 
 Q_LOGGING_CATEGORY(lcLayerShellPopup, "snipperhold.popup.wayland", QtInfoMsg)
 
@@ -52,6 +56,25 @@ std::optional<int> qtKey(xkb_keysym_t sym, const QString& text)
     return std::nullopt;
 }
 
+// The focused field of `content` where it takes typed text, as an input
+// method types into it.
+QWidget* textField(QWidget& content)
+{
+    QWidget* focused = content.focusWidget();
+    return focused && focused->testAttribute(Qt::WA_InputMethodEnabled) ? focused : nullptr;
+}
+
+// Where the text cursor of `content`'s field is, in `content`'s own
+// coordinates.
+std::optional<QRect> textCursor(QWidget& content)
+{
+    QWidget* field = textField(content);
+    if (!field || !field->isVisibleTo(&content))
+        return std::nullopt;
+    const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return QRect(field->mapTo(&content, cursor.topLeft()), cursor.size());
+}
+
 } // namespace
 
 // The overlay's connection: globals, the keyboard and its keymap, and the
@@ -72,6 +95,10 @@ public:
     int scale() const;
     // The menu's size on the output, in the output's units.
     QSize shownSize() const { return m_shownSize; }
+    // A rectangle of the menu's own, on the overlay's surface.
+    QRect onSurface(QRect inMenu) const;
+    // The input method's way in; null where the compositor offers none.
+    OverlayTextInput* textInput() const { return m_textInput.get(); }
 
     // While shown: each key press, the pointer moving over the menu (in its
     // own coordinates) and its left button going down or up there, a button
@@ -140,6 +167,8 @@ private:
     wl_keyboard* m_keyboard = nullptr;
     wl_pointer* m_pointer = nullptr;
     zwlr_layer_shell_v1* m_layerShell = nullptr;
+    zwp_text_input_manager_v3* m_textInputManager = nullptr;
+    std::unique_ptr<OverlayTextInput> m_textInput;
     std::unique_ptr<QSocketNotifier> m_notifier;
 
     xkb_context* m_xkb = nullptr;
@@ -184,6 +213,8 @@ std::unique_ptr<LayerShellPopup::Connection> LayerShellPopup::Connection::open(c
     if (wl_display_roundtrip(display) < 0 || !c->m_compositor || !c->m_subcompositor || !c->m_shm || !c->m_seat
         || !c->m_layerShell)
         return nullptr;
+    if (c->m_textInputManager)
+        c->m_textInput = std::make_unique<OverlayTextInput>(display, c->m_textInputManager, c->m_seat);
     wl_display_roundtrip(display);
     wl_display_roundtrip(display);
     c->m_notifier = std::make_unique<QSocketNotifier>(wl_display_get_fd(display), QSocketNotifier::Read);
@@ -206,6 +237,9 @@ LayerShellPopup::Connection::~Connection()
         releaseKeyboard();
     if (m_pointer)
         releasePointer();
+    m_textInput.reset();
+    if (m_textInputManager)
+        zwp_text_input_manager_v3_destroy(m_textInputManager);
     if (m_keyState)
         xkb_state_unref(m_keyState);
     if (m_keymap)
@@ -246,6 +280,9 @@ void LayerShellPopup::Connection::global(wl_registry* registry, std::uint32_t na
     } else if (is(zwlr_layer_shell_v1_interface) && !m_layerShell) {
         m_layerShell = static_cast<zwlr_layer_shell_v1*>(
             wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, std::min(version, 3u)));
+    } else if (is(zwp_text_input_manager_v3_interface) && !m_textInputManager) {
+        m_textInputManager = static_cast<zwp_text_input_manager_v3*>(
+            wl_registry_bind(registry, name, &zwp_text_input_manager_v3_interface, 1));
     } else if (is(wl_seat_interface) && !m_seat) {
         m_seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, 4u)));
         static constexpr wl_seat_listener seatListener{
@@ -552,8 +589,17 @@ void LayerShellPopup::Connection::update(const QImage& image)
     flush();
 }
 
+QRect LayerShellPopup::Connection::onSurface(QRect inMenu) const
+{
+    const QPoint menuAt((m_outputSize.width() - m_shownSize.width()) / 2,
+                        (m_outputSize.height() - m_shownSize.height()) / 2);
+    return QRect(menuAt + inMenu.topLeft() * m_shrunk, inMenu.size() * m_shrunk);
+}
+
 void LayerShellPopup::Connection::hide()
 {
+    if (m_textInput)
+        m_textInput->surfaceGone();
     if (m_menuSubsurface)
         wl_subsurface_destroy(m_menuSubsurface);
     if (m_menuSurface)
@@ -684,6 +730,22 @@ void LayerShellPopup::present(QWidget& content, QEventLoop& loop)
     content.ensurePolished();
     if (QLayout* layout = content.layout())
         layout->activate();
+    // The compositor's input method types into the field: its conversions
+    // shown in progress, its text committed.
+    OverlayTextInput* textInput = m_connection->textInput();
+    if (textInput) {
+        textInput->changed = [&](const TextInputChange& change) {
+            QWidget* field = textField(content);
+            if (!field)
+                return;
+            const QString text = field->inputMethodQuery(Qt::ImSurroundingText).toString();
+            const int cursor = field->inputMethodQuery(Qt::ImCursorPosition).toInt();
+            const std::unique_ptr<QInputMethodEvent> event = change.toEvent(text.left(cursor), text.mid(cursor));
+            QCoreApplication::sendEvent(field, event.get());
+            redraw();
+        };
+        textInput->setWanted(textField(content) != nullptr);
+    }
     m_connection->keyPressed = [&](xkb_keysym_t sym, const QString& text) {
         const std::optional<int> key = qtKey(sym, text);
         if (!key)
@@ -712,14 +774,33 @@ void LayerShellPopup::present(QWidget& content, QEventLoop& loop)
     };
     m_connection->closed = [&] { loop.quit(); };
 
-    showAndRun(drawn(content), content.size(), loop);
+    showAndRun(drawnContent(), content.size(), loop);
+    if (textInput)
+        textInput->changed = {};
     m_content = nullptr;
     m_showing = false;
     qCDebug(lcLayerShellPopup) << "overlay closed";
 }
 
+QImage LayerShellPopup::drawnContent() const
+{
+    QImage image = drawn(*m_content);
+    const std::optional<QRect> cursor = textCursor(*m_content);
+    if (!cursor)
+        return image;
+    // The field never has the real focus (the overlay is not a window of
+    // Qt's), so its own paint draws no text cursor: it is drawn here, and
+    // the input method is told where it is.
+    QPainter painter(&image);
+    painter.fillRect(QRect(cursor->center().x(), cursor->top(), 1, cursor->height()),
+                     m_content->palette().color(QPalette::Text));
+    if (OverlayTextInput* textInput = m_connection->textInput())
+        textInput->setCursorRectangle(m_connection->onSurface(*cursor));
+    return image;
+}
+
 void LayerShellPopup::redraw()
 {
     if (m_showing && m_content)
-        m_connection->update(drawn(*m_content));
+        m_connection->update(drawnContent());
 }

@@ -35,6 +35,8 @@ private:
     LayerShellPopup() = default;
     // The widget as its own paint draws it, at the overlay's scale.
     QImage drawn(QWidget& widget) const;
+    // The content shown by present(), its field's text cursor drawn.
+    QImage drawnContent() const;
     // Shows `image` (of `size` in its own units) and runs `loop`, with the
     // connection's handlers set; then hides it and drops the handlers.
     void showAndRun(const QImage& image, QSize size, QEventLoop& loop);
