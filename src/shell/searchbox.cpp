@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +142,23 @@ std::optional<SearchBox::Choice> SearchBox::exec(const TextControl& pane, const 
     // Not on screen (in the overlay), the field is remembered as the box's
     // focused child, which the overlay hands the keys.
     m_field->setFocus(Qt::PopupFocusReason);
+    m_composing = false;
+    // Qt's fcitx5 front end registers a window's input context with the
+    // input method when the window first has the focus, and the answer comes
+    // back a moment later; on a busy machine the front end can then tell the
+    // input method that the context lost the focus while the field still has
+    // it, and romaji typed into the field stays romaji. Giving the field the
+    // focus again, once that moment has passed and before anything is typed,
+    // tells it again. (Windows' box is a window of its own, whose input
+    // method follows the window's activation.)
+    if (!overlay && windowType() == Qt::Popup) {
+        QTimer::singleShot(400, this, [this] {
+            if (!isVisible() || !m_field->hasFocus() || !m_field->text().isEmpty() || m_composing)
+                return;
+            m_field->clearFocus();
+            m_field->setFocus(Qt::OtherFocusReason);
+        });
+    }
     // Test contract: "search box shown".
     if (overlay)
         qCDebug(lcShell) << "search box shown in the overlay";
@@ -207,6 +225,8 @@ bool SearchBox::eventFilter(QObject* watched, QEvent* event)
         // Test contract: "search field has the keyboard".
         qCDebug(lcShell) << "search field has the keyboard";
     }
+    if (watched == m_field && event->type() == QEvent::InputMethod)
+        m_composing = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
     if (watched == m_field && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {

@@ -66,6 +66,8 @@ private:
     QLabel* m_count;
     SearchResults m_results;
     QEventLoop* m_loop = nullptr;
+    // A conversion of the input method is in progress in the field.
+    bool m_composing = false;
     PopupPresenter* m_overlay = nullptr; // while shown there
     std::optional<Choice> m_chosen;
 };

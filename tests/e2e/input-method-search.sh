@@ -63,6 +63,10 @@ trap finish EXIT
 fail() {
   echo "FAIL: $*" >&2
   echo "--- fcitx5: state $(fcitx5-remote 2>&1), input method $(fcitx5-remote -n 2>&1)" >&2
+  echo "--- fcitx5's input contexts:" >&2
+  dbus-send --session --print-reply --dest=org.fcitx.Fcitx5 /controller org.fcitx.Fcitx.Controller1.DebugInfo >&2 || true
+  echo "--- fcitx5's log:" >&2
+  tail -n 60 "$work/fcitx5.log" >&2 || true
   echo "--- the program's log:" >&2
   grep -v "capture:" "$log" >&2 || true
   exit 1
@@ -78,7 +82,7 @@ lines() { wc -l < "$log"; }
 logged_after() { tail -n "+$(($1 + 1))" "$log" | grep -q -- "$2"; }
 wait_for() { until_ok 20 logged_after "$1" "$2" || fail "no \"$2\" in the log"; }
 
-fcitx5 -d --disable=clipboard,wayland,waylandim > "$work/fcitx5.log" 2>&1
+fcitx5 -d --disable=clipboard,wayland,waylandim --verbose="${FCITX_VERBOSE:-default=3}" > "$work/fcitx5.log" 2>&1
 fcitx_up() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
     string:org.fcitx.Fcitx5 2>/dev/null | grep -q true
