@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -72,6 +73,24 @@ void SwaySession::end(QProcess* process)
         }
     }
     delete process;
+}
+
+void SwaySession::endStrays(const QByteArray& name)
+{
+    const QByteArray ours = "XDG_RUNTIME_DIR=" + QFile::encodeName(runtimeDir());
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : pids) {
+        bool isNumber = false;
+        const pid_t id = pid_t(pid.toInt(&isNumber));
+        if (!isNumber)
+            continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(ours))
+            ::kill(id, SIGKILL);
+    }
 }
 
 void SwaySession::endCompositor()

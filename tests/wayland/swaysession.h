@@ -58,6 +58,11 @@ public:
     // Ends sway (and with it XWayland), as a crash or a log-out does; the
     // programs it ran stay until the session ends.
     void endCompositor();
+    // Ends the processes named `name` (as /proc/PID/comm has it) that run
+    // in this session (its runtime folder in their environment), such as a
+    // server that a program of the session started apart from itself;
+    // anyone else's are left alone.
+    void endStrays(const QByteArray& name);
     // The folder the session's user owns (HOME and XDG_RUNTIME_DIR).
     QString runtimeDir() const;
     // Makes a file or folder that the test wrote in the runtime folder the

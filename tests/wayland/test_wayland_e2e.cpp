@@ -546,7 +546,7 @@ private slots:
             fcitx->kill();
             fcitx->waitForFinished(5000);
             // mozc's server runs apart from the program that started it.
-            sway->run(QStringLiteral("pkill"), {QStringLiteral("-x"), QStringLiteral("mozc_server")});
+            sway->endStrays("mozc_server");
         });
         // fcitx5 takes the seat's input method first, then loads mozc.
         QTRY_VERIFY2_WITH_TIMEOUT(readFile(fcitxLog).contains("Loaded addon mozc"), readFile(fcitxLog).constData(), 15000);
