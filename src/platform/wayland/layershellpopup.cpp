@@ -789,18 +789,21 @@ QImage LayerShellPopup::drawnContent() const
     if (!cursor)
         return image;
     // The field never has the real focus (the overlay is not a window of
-    // Qt's), so its own paint draws no text cursor: it is drawn here, and
-    // the input method is told where it is.
+    // Qt's), so its own paint draws no text cursor: it is drawn here.
     QPainter painter(&image);
     painter.fillRect(QRect(cursor->center().x(), cursor->top(), 1, cursor->height()),
                      m_content->palette().color(QPalette::Text));
-    if (OverlayTextInput* textInput = m_connection->textInput())
-        textInput->setCursorRectangle(m_connection->onSurface(*cursor));
     return image;
 }
 
 void LayerShellPopup::redraw()
 {
-    if (m_showing && m_content)
-        m_connection->update(drawnContent());
+    if (!m_showing || !m_content)
+        return;
+    m_connection->update(drawnContent());
+    // Where the menu now is on the output, the input method's candidates go
+    // beside the field's cursor.
+    OverlayTextInput* textInput = m_connection->textInput();
+    if (const std::optional<QRect> cursor = textCursor(*m_content); textInput && cursor)
+        textInput->setCursorRectangle(m_connection->onSurface(*cursor));
 }
