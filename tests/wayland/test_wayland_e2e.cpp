@@ -123,10 +123,14 @@ private:
         QVERIFY(keys->send({"press ctrl", "wait 80", "release ctrl", "wait 40", "press shift", "wait 80",
                             "release shift"}));
     }
-    // The gesture over `window`: the overlay has the keyboard, from the
-    // log's line `from` on.
-    void openOverlayOver(const QString& window, int* from)
+    // `copies` copied in a Wayland program, then the gesture over `window`:
+    // the overlay has the keyboard, from the log's line `from` on.
+    void openOverlayAfterCopies(const QStringList& copies, const QString& window, int* from)
     {
+        for (const QString& text : copies)
+            copyInWayland(text);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(sway->focusWindow(window));
         *from = lineCount();
         tapGesture();
@@ -139,12 +143,8 @@ private:
     // `boxShown` on.
     void searchOpenedAfterCopies(const QString& sought, int* boxShown)
     {
-        for (const QString& text : QStringList{sought} + fillers(10))
-            copyInWayland(text);
-        if (QTest::currentTestFailed())
-            return;
         int from = -1;
-        openOverlayOver(waylandWindow, &from);
+        openOverlayAfterCopies(QStringList{sought} + fillers(10), waylandWindow, &from);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(keys->type({QStringLiteral("f")}));
@@ -380,7 +380,7 @@ private slots:
             return;
         QVERIFY(sway->focusWindow(x11Window));
         int from = -1;
-        openOverlayOver(window, &from);
+        openOverlayAfterCopies({}, window, &from);
         if (QTest::currentTestFailed())
             return;
         QTest::qWait(100);
@@ -414,7 +414,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, at);
         int from = -1;
-        openOverlayOver(window, &from);
+        openOverlayAfterCopies({}, window, &from);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(keys->send({at, "wait 60", "press mouse", "wait 60", "release mouse"}));
@@ -430,12 +430,8 @@ private slots:
     void recalledLinesAreAsCopied()
     {
         const QByteArray copied = "line one\nline two\n";
-        for (const QString& text : {QString::fromUtf8(copied), QStringLiteral("newer")})
-            copyInWayland(text);
-        if (QTest::currentTestFailed())
-            return;
         int from = -1;
-        openOverlayOver(x11Window, &from);
+        openOverlayAfterCopies({QString::fromUtf8(copied), QStringLiteral("newer")}, x11Window, &from);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(keys->type({QStringLiteral("1")}));
@@ -591,7 +587,7 @@ private slots:
     {
         QVERIFY(waitForLog(QStringLiteral("phrases loaded: 2"), 0) >= 0);
         int from = -1;
-        openOverlayOver(waylandWindow, &from);
+        openOverlayAfterCopies({}, waylandWindow, &from);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(keys->type({QStringLiteral("t")}));
@@ -616,7 +612,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         int from = -1;
-        openOverlayOver(waylandWindow, &from);
+        openOverlayAfterCopies({}, waylandWindow, &from);
         if (QTest::currentTestFailed())
             return;
         static const QRegularExpression shown(
