@@ -73,7 +73,7 @@ Program::Program(Desktop& desktop)
       // The keeper reads the document's own text, the one cheap read of it;
       // the breaks become the pane's CR LF on the keeper's thread.
       m_keeper(
-          userfiles::keptHistoryPath(), [this] { return m_window.historyPane().document()->toRawText(); },
+          userfiles::keptHistoryPath(), [this] { return m_window.pane().documentText(); },
           [](QString text) { return PlainTextPane::fromDocumentText(std::move(text)); }),
       m_commands(m_window.pane(), m_capture, m_slots, m_keeper, m_settings),
       m_gesture(desktop.keyWatcher(), nullptr),

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include "linebreaks.h"
+#include "rowtextedit.h"
 #include "textlimits.h"
 
 namespace {
@@ -51,24 +52,54 @@ QString PlainTextPane::fromDocumentText(QString text)
 PlainTextPane::PlainTextPane(QPlainTextEdit* widget, ClipboardAccess& clipboard)
     : m_widget(widget), m_clipboard(clipboard)
 {
+    if (const auto* rowed = qobject_cast<RowTextEdit*>(widget))
+        m_rowLength = rowed->rowLength();
     connect(widget->document(), &QTextDocument::contentsChange, this, [this] { ++m_edits; });
 }
 
 int PlainTextPane::textLength() const
 {
     const QTextDocument* doc = m_widget->document();
-    return doc->characterCount() - 1 + doc->blockCount() - 1;
+    // A line break is one position of the document and two of the pane, a
+    // row break one of the document and none of the pane.
+    return doc->characterCount() - 1 + doc->blockCount() - 1 - 2 * rows().size();
+}
+
+const linerows::RowBreaks& PlainTextPane::rows() const
+{
+    if (m_rowsEdits != m_edits) {
+        m_rows = linerows::RowBreaks::of(*m_widget->document());
+        m_rowsEdits = m_edits;
+    }
+    return m_rows;
+}
+
+QString PlainTextPane::documentText() const
+{
+    return rows().removedFrom(m_widget->document()->toRawText());
 }
 
 QString PlainTextPane::text() const
 {
-    return fromDocumentText(m_widget->document()->toRawText());
+    return fromDocumentText(documentText());
 }
 
 void PlainTextPane::setText(const QString& text)
 {
     const QString fitted = textlimits::fitToCapacity(linebreaks::toCrLf(text), 0, 0, m_maxLength);
-    m_widget->document()->setPlainText(toDocumentText(fitted));
+    const QString lfText = toDocumentText(fitted);
+    QTextDocument* doc = m_widget->document();
+    if (!linerows::hasLineLongerThan(lfText, m_rowLength)) {
+        doc->setPlainText(lfText);
+    } else {
+        // As setPlainText, with the long lines in rows: nothing to undo.
+        const bool undoable = doc->isUndoRedoEnabled();
+        doc->setUndoRedoEnabled(false);
+        doc->setPlainText(QString());
+        QTextCursor cursor(doc);
+        linerows::insertText(cursor, lfText, m_rowLength);
+        doc->setUndoRedoEnabled(undoable);
+    }
     select(0, 0);
 }
 
@@ -79,7 +110,7 @@ void PlainTextPane::setLinesText(const QString& text)
 
 int PlainTextPane::contractStart(const QTextBlock& block) const
 {
-    return block.position() + block.blockNumber();
+    return block.position() + block.blockNumber() - 2 * rows().countBefore(block.position());
 }
 
 PlainTextPane::DocPosition PlainTextPane::toDocument(int contractPosition) const
@@ -105,7 +136,8 @@ PlainTextPane::DocPosition PlainTextPane::toDocument(int contractPosition) const
 
 int PlainTextPane::toContract(int documentPosition) const
 {
-    return documentPosition + m_widget->document()->findBlock(documentPosition).blockNumber();
+    return documentPosition + m_widget->document()->findBlock(documentPosition).blockNumber()
+        - 2 * rows().countBefore(documentPosition);
 }
 
 int PlainTextPane::pairSafe(int contractPosition) const
@@ -190,7 +222,8 @@ void PlainTextPane::setSelLength(int length)
 QString PlainTextPane::selText() const
 {
     const Selection sel = currentSelection();
-    return fromDocumentText(documentCursor(sel.start, sel.length).selectedText());
+    const QTextCursor cursor = documentCursor(sel.start, sel.length);
+    return fromDocumentText(rows().removedFrom(cursor.selectedText(), cursor.selectionStart()));
 }
 
 void PlainTextPane::setSelText(const QString& text)
@@ -202,7 +235,7 @@ void PlainTextPane::setSelText(const QString& text)
     const int removed = toContract(cursor.selectionEnd()) - toContract(cursor.selectionStart());
     const QString insert = textlimits::fitToCapacity(linebreaks::toCrLf(text), textLength(),
                                                      removed, m_maxLength);
-    cursor.insertText(toDocumentText(insert));
+    linerows::insertText(cursor, toDocumentText(insert), m_rowLength);
     select(toContract(cursor.position()), 0);
 }
 
@@ -216,7 +249,9 @@ int PlainTextPane::findText(const QString& what, int start, int length) const
     if (start >= end)
         return -1;
     int found = -1;
-    if (what.contains(QLatin1Char('\r')) || what.contains(QLatin1Char('\n'))) {
+    // The document's own find sees neither line breaks nor the characters
+    // on both sides of a row break.
+    if (what.contains(QLatin1Char('\r')) || what.contains(QLatin1Char('\n')) || !rows().isEmpty()) {
         found = int(text().indexOf(what, start, Qt::CaseSensitive));
     } else {
         const DocPosition from = toDocument(start);

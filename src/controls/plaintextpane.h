@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "linerows.h"
 #include "textcontrol.h"
 
 class QPlainTextEdit;
@@ -13,6 +14,10 @@ class QTextCursor;
 // contract positions: contract position = document position + number of the
 // block it lies in. Mappings cost O(log² n) in the number of lines and the
 // length is O(1); the whole text is built only when text() is asked for.
+//
+// Over a RowTextEdit, lines longer than its row length go in as rows (see
+// linerows.h): a row break is a block break of no contract position, so
+// the row breaks before a position are taken off twice.
 //
 // The contract's selection may end between the CR and the LF of a break,
 // which the document cannot express: the pane keeps the selection it was
@@ -45,6 +50,11 @@ public:
 
     QPlainTextEdit* widget() const { return m_widget; }
 
+    // The document's raw text (one paragraph separator per line break)
+    // without its row breaks: one read of the document, and a copy where
+    // there are rows.
+    QString documentText() const;
+
     // While on, the contract's selection lives in the pane alone and the
     // widget's cursor stays where it is, for reading entries through the
     // selection behind the user's back: showing each selection in the
@@ -75,10 +85,15 @@ private:
     // A cursor selecting the document range that shows the contract range
     // start .. start + length.
     QTextCursor documentCursor(int start, int length) const;
+    // The document's row breaks, found again after each change.
+    const linerows::RowBreaks& rows() const;
 
     QPlainTextEdit* m_widget;
     ClipboardAccess& m_clipboard;
     int m_maxLength = 0;
+    int m_rowLength = 0;
+    mutable linerows::RowBreaks m_rows;
+    mutable quint64 m_rowsEdits = ~quint64(0);
     // The selection as last set through the contract, and the document cursor
     // that showed it; valid while the widget's cursor and text are unchanged.
     Selection m_kept{0, 0};

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "controls/linerows.h"
 #include "logging.h"
 
 FindBar::FindBar(QPlainTextEdit* pane, QWidget* parent) : QWidget(parent), m_pane(pane)
@@ -116,8 +117,11 @@ bool FindBar::step(bool backward)
     // The document's own text, one character per position, searched as a
     // string: on a long history a fraction of the time the document's find
     // takes walking its blocks. A match never spans a line break, since the
-    // field holds one line.
-    QString text = m_pane->document()->toRawText();
+    // field holds one line; it may span the rows of a long line, whose
+    // breaks are taken out of the text.
+    const QTextDocument& document = *m_pane->document();
+    const linerows::RowBreaks rows = linerows::RowBreaks::of(document);
+    QString text = rows.removedFrom(document.toRawText());
     QString needle = what;
     if (letterCase == Qt::CaseInsensitive) {
         // Lowered once and searched exactly: a few times faster than folding
@@ -134,9 +138,9 @@ bool FindBar::step(bool backward)
     const QTextCursor cursor = m_pane->textCursor();
     qsizetype found = -1;
     if (!backward) {
-        found = text.indexOf(needle, cursor.selectionEnd(), letterCase);
-    } else if (cursor.selectionStart() > 0) {
-        found = text.lastIndexOf(needle, cursor.selectionStart() - 1, letterCase);
+        found = text.indexOf(needle, rows.textIndexOf(cursor.selectionEnd()), letterCase);
+    } else if (const int start = rows.textIndexOf(cursor.selectionStart()); start > 0) {
+        found = text.lastIndexOf(needle, start - 1, letterCase);
     }
     if (found < 0) {
         found = backward ? text.lastIndexOf(needle, -1, letterCase) : text.indexOf(needle, 0, letterCase);
@@ -147,8 +151,8 @@ bool FindBar::step(bool backward)
         m_note->setText(backward ? wrappedBackward : wrappedForward);
     }
     QTextCursor match(m_pane->document());
-    match.setPosition(int(found));
-    match.setPosition(int(found + what.size()), QTextCursor::KeepAnchor);
+    match.setPosition(rows.positionOf(int(found)));
+    match.setPosition(rows.positionOf(int(found + what.size()) - 1) + 1, QTextCursor::KeepAnchor);
     m_pane->setTextCursor(match);
     m_pane->ensureCursorVisible();
     return true;

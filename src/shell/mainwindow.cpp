@@ -17,6 +17,7 @@
 
 #include "controls/errorreport.h"
 #include "controls/plaintextpane.h"
+#include "controls/rowtextedit.h"
 #include "history/entryaddressing.h"
 #include "platform/desktop.h"
 #include "platform/userfiles.h"
@@ -49,7 +50,11 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildPane(ClipboardAccess& paneClipboard)
 {
-    m_historyPane = new QPlainTextEdit(this);
+    // Qt lays out a whole line to show any part of it: a copy of one line of
+    // megabytes is shown in rows of this many characters, each laid out
+    // only when it comes into view.
+    constexpr int rowLength = 4096;
+    m_historyPane = new RowTextEdit(rowLength, this);
     m_historyPane->setObjectName(QStringLiteral("historyPane"));
     m_historyPane->setLineWrapMode(QPlainTextEdit::NoWrap);
     // A pane that changes width lays out every line anew, which makes a

@@ -3,11 +3,14 @@
 #include <memory>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QtTest>
 
 #include "controls/memorytextcontrol.h"
 #include "controls/plaintextpane.h"
+#include "controls/rowtextedit.h"
 #include "support/fakeclipboard.h"
 
 using Factory = std::function<std::unique_ptr<TextControl>(ClipboardAccess&)>;
@@ -393,6 +396,81 @@ private slots:
     }
 };
 
+// A long line kept as rows in a RowTextEdit, edited by the user's keys and
+// the clipboard: the pane's text is the text the user sees, the rows joined.
+class RowsInThePane : public QObject {
+    Q_OBJECT
+private slots:
+    void userEditsNextToRowBreaks_data()
+    {
+        // "abcdefgh" in rows of 3: document positions a0 b1 c2 | d4 e5 f6 | g8 h9.
+        QTest::addColumn<int>("cursorAt");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Return in a row") << 5 << "return" << "abcd\r\nefgh";
+        QTest::newRow("Return at a row's start") << 4 << "return" << "abc\r\ndefgh";
+        QTest::newRow("Backspace at a row's start") << 4 << "backspace" << "abdefgh";
+        QTest::newRow("Delete at a row's end") << 3 << "delete" << "abcefgh";
+        QTest::newRow("lines pasted in a row") << 5 << "paste" << "abcdX\r\nYefgh";
+        QTest::newRow("typed in a row") << 8 << "type" << "abcdefZgh";
+    }
+    void userEditsNextToRowBreaks()
+    {
+        QFETCH(int, cursorAt);
+        QFETCH(QString, action);
+        QFETCH(QString, expected);
+        RowTextEdit widget(3);
+        FakeClipboard clipboard;
+        PlainTextPane pane(&widget, clipboard);
+        pane.setText("abcdefgh\r\nnx");
+        QCOMPARE(widget.document()->blockCount(), 4);
+        QTextCursor cursor = widget.textCursor();
+        cursor.setPosition(cursorAt);
+        widget.setTextCursor(cursor);
+        if (action == "return")
+            QTest::keyClick(&widget, Qt::Key_Return);
+        else if (action == "backspace")
+            QTest::keyClick(&widget, Qt::Key_Backspace);
+        else if (action == "delete")
+            QTest::keyClick(&widget, Qt::Key_Delete);
+        else if (action == "type")
+            QTest::keyClicks(&widget, "Z");
+        else {
+            QGuiApplication::clipboard()->setText("X\r\nY");
+            widget.paste();
+        }
+        const QString text = expected + "\r\nnx";
+        QCOMPARE(pane.text(), text);
+        QCOMPARE(pane.textLength(), text.size());
+        // The line after it stays a line of its own, however the rows moved.
+        QCOMPARE(pane.findText("nx", 0, text.size()), text.size() - 2);
+        widget.undo();
+        QCOMPARE(pane.text(), "abcdefgh\r\nnx");
+        widget.redo();
+        QCOMPARE(pane.text(), text);
+    }
+
+    void copiedAndFoundAcrossRows()
+    {
+        RowTextEdit widget(3);
+        FakeClipboard clipboard;
+        PlainTextPane pane(&widget, clipboard);
+        pane.setText("abcdefgh\r\n😀😀😀😀");
+        // The user's own copy, from "c" to "g".
+        QTextCursor cursor = widget.textCursor();
+        cursor.setPosition(2);
+        cursor.setPosition(9, QTextCursor::KeepAnchor);
+        widget.setTextCursor(cursor);
+        widget.copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), "cdefg");
+        QCOMPARE(pane.findText("cdefg", 0, pane.textLength()), 2);
+        // Rows are never cut between the halves of a pair.
+        for (QTextBlock block = widget.document()->begin(); block.isValid(); block = block.next())
+            QVERIFY(block.text().isEmpty() || !block.text().back().isHighSurrogate());
+        QCOMPARE(pane.text(), "abcdefgh\r\n😀😀😀😀");
+    }
+};
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -411,6 +489,20 @@ int main(int argc, char** argv)
         });
         failures += QTest::qExec(&pane, argc, argv);
     }
+    {
+        // Rows of 3: nearly every line of the contract's cases is cut; the
+        // huge entries in the history pane's rows (millions of rows of 3
+        // would only make the run long).
+        std::vector<std::unique_ptr<QPlainTextEdit>> widgets;
+        TextControlContract rows([&widgets](ClipboardAccess& cb) {
+            const bool huge = QByteArray(QTest::currentTestFunction()).startsWith("huge");
+            widgets.push_back(std::make_unique<RowTextEdit>(huge ? 4096 : 3));
+            return std::make_unique<PlainTextPane>(widgets.back().get(), cb);
+        });
+        failures += QTest::qExec(&rows, argc, argv);
+    }
+    RowsInThePane rows;
+    failures += QTest::qExec(&rows, argc, argv);
     PaneAdapter adapter;
     failures += QTest::qExec(&adapter, argc, argv);
     return failures == 0 ? 0 : 1;

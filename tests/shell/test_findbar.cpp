@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "controls/linerows.h"
+#include "controls/rowtextedit.h"
 #include "shell/findbar.h"
 #include "support/findchild.h"
 
@@ -91,6 +93,31 @@ private slots:
         QVERIFY(bar->findNext());
         QCOMPARE(pane->textCursor().selectionStart(), 9);
         QCOMPARE(pane->textCursor().selectedText(), "apple");
+    }
+
+    // A long line kept as rows: a match may span a row break, and positions
+    // after the breaks are still the matches' own.
+    void findsAcrossTheRowsOfALongLine()
+    {
+        RowTextEdit rowed(3, window.get());
+        FindBar rowBar(&rowed, window.get());
+        QTextCursor cursor(rowed.document());
+        linerows::insertText(cursor, "apple pie\nbanana apple", 3);
+        // app|le |pie, ban|ana| ap|ple: document positions 0, 4, 8, 12, 16, 20, 24.
+        QCOMPARE(rowed.document()->blockCount(), 7);
+        rowBar.open();
+        child<QLineEdit>(&rowBar, QStringLiteral("findField"))->setText("le pi");
+        rowed.setTextCursor(QTextCursor(rowed.document()));
+        QVERIFY(rowBar.findNext());
+        QCOMPARE(rowed.textCursor().selectionStart(), 4);
+        QCOMPARE(rowed.textCursor().selectedText(), QString("le ") + QChar::ParagraphSeparator + "pi");
+        child<QLineEdit>(&rowBar, QStringLiteral("findField"))->setText("apple");
+        QVERIFY(rowBar.findNext());
+        QCOMPARE(rowed.textCursor().selectionStart(), 21);
+        QCOMPARE(rowed.textCursor().selectedText(), QString("ap") + QChar::ParagraphSeparator + "ple");
+        QCOMPARE(rowBar.note(), "");
+        QVERIFY(rowBar.findPrevious());
+        QCOMPARE(rowed.textCursor().selectionStart(), 0);
     }
 
     // Enter steps forward, Shift+Enter back, each from the last match; Esc

@@ -24,6 +24,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include "controls/linerows.h"
 #include "controls/plaintextpane.h"
 #include "platform/panelmenu.h"
 #include "platform/trayicon.h"
@@ -1417,6 +1418,26 @@ private slots:
         QCOMPARE(phraseMenuTexts(), texts);
         QCOMPARE(program->phrases().phrases(), QStringList{"kept phrase"});
         QCOMPARE(readFile(phrasePath()), file);
+    }
+
+    // A long line is shown in rows: 定型文に追加 at the cursor in one of its
+    // rows takes the whole entry, its line breaks and nothing more.
+    void addingAnEntryShownInRowsTakesItWhole()
+    {
+        const QByteArray shown("Minimize=false\r\n");
+        runFirstTick(&shown);
+        copyFromOtherApplication("older");
+        const QString longLine = QStringLiteral("0123456789").repeated(1000);
+        copyFromOtherApplication("head\n" + longLine + "\ntail");
+        copyFromOtherApplication("newer");
+        auto* pane = form->findChild<QPlainTextEdit*>("historyPane");
+        QTextBlock row = pane->document()->begin();
+        while (row.isValid() && !linerows::continuesLine(row))
+            row = row.next();
+        QVERIFY2(row.isValid(), "the long line is not in rows");
+        pane->setTextCursor(QTextCursor(row));
+        triggerAction(form, "selectAddPhraseAction");
+        QTRY_COMPARE(program->phrases().phrases(), QStringList{"head\r\n" + longLine + "\r\ntail"});
     }
 
     // 定型文に追加 takes the selection, or else the entry at the right click
