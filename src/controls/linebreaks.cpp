@@ -2,9 +2,29 @@
 
 namespace linebreaks {
 
+namespace {
+
+// True when every CR of `text` is followed by an LF and every LF follows a CR.
+bool breaksAreCrLf(const QString& text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = text.indexOf(QLatin1Char('\r')); i >= 0; i = text.indexOf(QLatin1Char('\r'), i + 1)) {
+        if (i + 1 >= n || text.at(i + 1) != QLatin1Char('\n'))
+            return false;
+    }
+    for (qsizetype i = text.indexOf(QLatin1Char('\n')); i >= 0; i = text.indexOf(QLatin1Char('\n'), i + 1)) {
+        if (i == 0 || text.at(i - 1) != QLatin1Char('\r'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString toCrLf(const QString& text)
 {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+    // Most texts need no change: the same text, shared, not a copy of it.
+    if (breaksAreCrLf(text))
         return text;
     QString out;
     out.reserve(text.size() + text.size() / 16 + 2);

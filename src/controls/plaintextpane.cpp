@@ -249,21 +249,54 @@ int PlainTextPane::findText(const QString& what, int start, int length) const
     if (start >= end)
         return -1;
     int found = -1;
-    // The document's own find sees neither line breaks nor the characters
-    // on both sides of a row break.
-    if (what.contains(QLatin1Char('\r')) || what.contains(QLatin1Char('\n')) || !rows().isEmpty()) {
+    if (what.contains(QLatin1Char('\r')) || what.contains(QLatin1Char('\n'))) {
         found = int(text().indexOf(what, start, Qt::CaseSensitive));
     } else {
         const DocPosition from = toDocument(start);
         const int docFrom = from.betweenCrAndLf ? from.position + 1 : from.position;
-        const QTextCursor match =
-            m_widget->document()->find(what, docFrom, QTextDocument::FindCaseSensitively);
-        if (!match.isNull())
-            found = toContract(match.selectionStart());
+        if (rows().isEmpty()) {
+            const QTextCursor match =
+                m_widget->document()->find(what, docFrom, QTextDocument::FindCaseSensitively);
+            if (!match.isNull())
+                found = toContract(match.selectionStart());
+        } else if (const int match = findAcrossRows(what, docFrom); match >= 0) {
+            found = toContract(match);
+        }
     }
     if (found < 0 || found + what.size() > end)
         return -1;
     return found;
+}
+
+int PlainTextPane::findAcrossRows(const QString& what, int documentFrom) const
+{
+    // The document's own find sees no match across a row break: the blocks
+    // are searched one after the other, each row after the last characters
+    // of the row before it, which a match may begin in.
+    QTextBlock block = m_widget->document()->findBlock(documentFrom);
+    int ownFrom = documentFrom - block.position();
+    QString carried;
+    std::vector<int> carriedAt; // the document position of each carried character
+    for (; block.isValid(); block = block.next(), ownFrom = 0) {
+        if (!linerows::continuesLine(block)) {
+            carried.clear();
+            carriedAt.clear();
+        }
+        const int base = block.position() + ownFrom;
+        const QString text = carried + block.text().sliced(ownFrom);
+        const auto positionOf = [&](qsizetype i) {
+            return i < carried.size() ? carriedAt[std::size_t(i)] : base + int(i - carried.size());
+        };
+        if (const qsizetype at = text.indexOf(what); at >= 0)
+            return positionOf(at);
+        const qsizetype keep = std::min(what.size() - 1, text.size());
+        std::vector<int> keptAt;
+        for (qsizetype i = text.size() - keep; i < text.size(); ++i)
+            keptAt.push_back(positionOf(i));
+        carried = text.right(keep);
+        carriedAt = std::move(keptAt);
+    }
+    return -1;
 }
 
 void PlainTextPane::selectAll()

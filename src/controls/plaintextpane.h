@@ -85,6 +85,9 @@ private:
     // A cursor selecting the document range that shows the contract range
     // start .. start + length.
     QTextCursor documentCursor(int start, int length) const;
+    // The document position of the first match of `what` (no line breaks
+    // in it) from a document position on, also across row breaks; -1 for none.
+    int findAcrossRows(const QString& what, int documentFrom) const;
     // The document's row breaks, found again after each change.
     const linerows::RowBreaks& rows() const;
 
