@@ -28,6 +28,18 @@ bool RowTextEdit::editAcrossRowBreak(const QKeyEvent* event)
         // Qt's Return gives the new block the format of the one it splits:
         // in a row, the new line would continue the line instead.
         linerows::insertText(cursor, QStringLiteral("\n"), m_rowLength);
+    } else if ((event->matches(QKeySequence::MoveToPreviousChar) || event->matches(QKeySequence::SelectPreviousChar))
+               && cursor.atBlockStart() && linerows::continuesLine(block)) {
+        // The end of the row before is the same place of the text: Left goes
+        // on to the character before it, as at a wrapped line's edge.
+        const auto mode = event->matches(QKeySequence::SelectPreviousChar) ? QTextCursor::KeepAnchor
+                                                                             : QTextCursor::MoveAnchor;
+        cursor.movePosition(QTextCursor::PreviousCharacter, mode, 2);
+    } else if ((event->matches(QKeySequence::MoveToNextChar) || event->matches(QKeySequence::SelectNextChar))
+               && cursor.atBlockEnd() && linerows::continuesLine(block.next())) {
+        const auto mode = event->matches(QKeySequence::SelectNextChar) ? QTextCursor::KeepAnchor
+                                                                         : QTextCursor::MoveAnchor;
+        cursor.movePosition(QTextCursor::NextCharacter, mode, 2);
     } else if (cursor.hasSelection()) {
         return false;
     } else if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier

@@ -413,6 +413,8 @@ private slots:
         QTest::newRow("Delete at a row's end") << 3 << "delete" << "abcefgh";
         QTest::newRow("lines pasted in a row") << 5 << "paste" << "abcdX\r\nYefgh";
         QTest::newRow("typed in a row") << 8 << "type" << "abcdefZgh";
+        QTest::newRow("Left at a row's start, then typed") << 4 << "left" << "abZcdefgh";
+        QTest::newRow("Right at a row's end, then typed") << 3 << "right" << "abcdZefgh";
     }
     void userEditsNextToRowBreaks()
     {
@@ -435,6 +437,10 @@ private slots:
             QTest::keyClick(&widget, Qt::Key_Delete);
         else if (action == "type")
             QTest::keyClicks(&widget, "Z");
+        else if (action == "left" || action == "right") {
+            QTest::keyClick(&widget, action == "left" ? Qt::Key_Left : Qt::Key_Right);
+            QTest::keyClicks(&widget, "Z");
+        }
         else {
             QGuiApplication::clipboard()->setText("X\r\nY");
             widget.paste();
