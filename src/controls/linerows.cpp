@@ -12,29 +12,40 @@ namespace {
 
 constexpr int continuesLineProperty = QTextFormat::UserProperty + 1;
 
-// Where each line of `text` ends: the index of its LF, or the text's size.
-std::vector<qsizetype> lineEnds(const QString& text)
+// A line of a text: its characters from `start` to `end`, its break (LF or
+// CR LF, none for the last line) up to `next`.
+struct Line {
+    qsizetype start;
+    qsizetype end;
+    qsizetype next;
+};
+
+std::vector<Line> linesOf(const QString& text)
 {
-    std::vector<qsizetype> ends;
-    for (qsizetype at = text.indexOf(QLatin1Char('\n')); at >= 0; at = text.indexOf(QLatin1Char('\n'), at + 1))
-        ends.push_back(at);
-    ends.push_back(text.size());
-    return ends;
+    std::vector<Line> lines;
+    qsizetype start = 0;
+    for (qsizetype lf = text.indexOf(QLatin1Char('\n')); lf >= 0; lf = text.indexOf(QLatin1Char('\n'), start)) {
+        const bool crlf = lf > start && text.at(lf - 1) == QLatin1Char('\r');
+        lines.push_back({start, crlf ? lf - 1 : lf, lf + 1});
+        start = lf + 1;
+    }
+    lines.push_back({start, text.size(), text.size()});
+    return lines;
 }
 
-qsizetype longestLine(const std::vector<qsizetype>& ends)
+qsizetype longestLine(const std::vector<Line>& lines)
 {
     qsizetype longest = 0;
-    for (std::size_t i = 0, start = 0; i < ends.size(); start = ends[i] + 1, ++i)
-        longest = std::max(longest, ends[i] - qsizetype(start));
+    for (const Line& line : lines)
+        longest = std::max(longest, line.end - line.start);
     return longest;
 }
 
 } // namespace
 
-bool hasLineLongerThan(const QString& lfText, int rowLength)
+bool hasLineLongerThan(const QString& text, int rowLength)
 {
-    return rowLength > 0 && lfText.size() > rowLength && longestLine(lineEnds(lfText)) > rowLength;
+    return rowLength > 0 && text.size() > rowLength && longestLine(linesOf(text)) > rowLength;
 }
 
 bool continuesLine(const QTextBlock& block)
@@ -42,15 +53,16 @@ bool continuesLine(const QTextBlock& block)
     return block.isValid() && block.blockFormat().boolProperty(continuesLineProperty);
 }
 
-void insertText(QTextCursor& cursor, const QString& lfText, int rowLength)
+void insertText(QTextCursor& cursor, const QString& text, int rowLength)
 {
-    const std::vector<qsizetype> ends = lineEnds(lfText);
-    const bool cuts = rowLength > 0 && longestLine(ends) > rowLength;
+    const std::vector<Line> lines = linesOf(text);
+    const bool cuts = rowLength > 0 && longestLine(lines) > rowLength;
     const bool insideRow = continuesLine(cursor.block());
-    // Qt's own insertion gives each new block the format of the cursor's
-    // block: right as long as that is a line's first row.
-    if (!cuts && (!insideRow || ends.size() == 1)) {
-        cursor.insertText(lfText);
+    // Qt's own insertion (which takes CR LF as one break) gives each new
+    // block the format of the cursor's block: right as long as that is a
+    // line's first row.
+    if (!cuts && (!insideRow || lines.size() == 1)) {
+        cursor.insertText(text);
         return;
     }
 
@@ -61,42 +73,43 @@ void insertText(QTextCursor& cursor, const QString& lfText, int rowLength)
 
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    // Whole short lines go in together, with their LFs: the blocks these
-    // make copy the format of the block they start in, a line's first row.
-    QString shortLines;
+    // A run of whole short lines goes in at once, with its breaks: the blocks
+    // these make copy the format of the block the run starts in, a line's
+    // first row.
+    qsizetype runStart = -1;
+    qsizetype runEnd = -1;
     const auto flush = [&] {
-        if (!shortLines.isEmpty())
-            cursor.insertText(shortLines);
-        shortLines.clear();
+        if (runStart >= 0 && runEnd > runStart)
+            cursor.insertText(text.sliced(runStart, runEnd - runStart));
+        runStart = -1;
     };
-    qsizetype start = 0;
-    for (std::size_t i = 0; i < ends.size(); start = ends[i] + 1, ++i) {
-        const qsizetype end = ends[i];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
         const bool firstLine = i == 0;
-        const bool isShort = rowLength <= 0 || end - start <= rowLength;
-        if (isShort && !firstLine && !shortLines.isEmpty()) {
-            shortLines += QLatin1Char('\n');
-            shortLines += QStringView(lfText).sliced(start, end - start);
+        const bool isShort = rowLength <= 0 || line.end - line.start <= rowLength;
+        if (isShort && runStart >= 0 && !firstLine) {
+            runEnd = line.end;
             continue;
         }
         flush();
         if (!firstLine)
             cursor.insertBlock(lineFormat);
         if (isShort) {
-            shortLines = lfText.sliced(start, end - start);
+            runStart = line.start;
+            runEnd = line.end;
             // The break after the first line is in a row's block: it goes in
             // on its own.
             if (firstLine && insideRow)
                 flush();
             continue;
         }
-        for (qsizetype row = start; row < end;) {
-            qsizetype rowEnd = std::min(row + rowLength, end);
-            if (rowEnd < end && lfText.at(rowEnd - 1).isHighSurrogate())
+        for (qsizetype row = line.start; row < line.end;) {
+            qsizetype rowEnd = std::min(row + rowLength, line.end);
+            if (rowEnd < line.end && text.at(rowEnd - 1).isHighSurrogate())
                 rowEnd = rowEnd - 1 > row ? rowEnd - 1 : rowEnd + 1;
-            if (row > start)
+            if (row > line.start)
                 cursor.insertBlock(rowFormat);
-            cursor.insertText(lfText.sliced(row, rowEnd - row));
+            cursor.insertText(text.sliced(row, rowEnd - row));
             row = rowEnd;
         }
     }

@@ -25,16 +25,17 @@ namespace linerows {
 // True for a block that continues the line of the block before it.
 bool continuesLine(const QTextBlock& block);
 
-// Inserts `lfText` (lines separated by LF) at the cursor, replacing its
-// selection, as one edit. A line of the text longer than `rowLength` is cut
-// into rows of at most that many characters (never between the halves of a
-// surrogate pair); rowLength 0 or less cuts nothing. Every LF of the text is
-// a line break, also where the cursor is inside a row. The cursor ends after
-// the inserted text.
-void insertText(QTextCursor& cursor, const QString& lfText, int rowLength);
+// Inserts `text` (lines separated by LF or CR LF, no lone CR) at the
+// cursor, replacing its selection, as one edit. A line of the text longer
+// than `rowLength` is cut into rows of at most that many characters (never
+// between the halves of a surrogate pair); rowLength 0 or less cuts nothing.
+// Every break of the text is a line break, also where the cursor is inside a
+// row. The cursor ends after the inserted text.
+void insertText(QTextCursor& cursor, const QString& text, int rowLength);
 
-// True when a line of `lfText` is longer than `rowLength` (and that is above 0).
-bool hasLineLongerThan(const QString& lfText, int rowLength);
+// True when a line of `text` (breaks as above) is longer than `rowLength`
+// (and that is above 0).
+bool hasLineLongerThan(const QString& text, int rowLength);
 
 // True when the document may hold row breaks: a look at its formats, without
 // walking its blocks.

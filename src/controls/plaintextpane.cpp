@@ -235,7 +235,8 @@ void PlainTextPane::setSelText(const QString& text)
     const int removed = toContract(cursor.selectionEnd()) - toContract(cursor.selectionStart());
     const QString insert = textlimits::fitToCapacity(linebreaks::toCrLf(text), textLength(),
                                                      removed, m_maxLength);
-    linerows::insertText(cursor, toDocumentText(insert), m_rowLength);
+    // Taken as it is, CR LF and all: the document makes each CR LF one break.
+    linerows::insertText(cursor, insert, m_rowLength);
     select(toContract(cursor.position()), 0);
 }
 
@@ -282,19 +283,27 @@ int PlainTextPane::findAcrossRows(const QString& what, int documentFrom) const
             carried.clear();
             carriedAt.clear();
         }
+        const QString own = block.text();
+        const QStringView searched = QStringView(own).sliced(ownFrom);
         const int base = block.position() + ownFrom;
-        const QString text = carried + block.text().sliced(ownFrom);
-        const auto positionOf = [&](qsizetype i) {
-            return i < carried.size() ? carriedAt[std::size_t(i)] : base + int(i - carried.size());
-        };
-        if (const qsizetype at = text.indexOf(what); at >= 0)
-            return positionOf(at);
-        const qsizetype keep = std::min(what.size() - 1, text.size());
-        std::vector<int> keptAt;
-        for (qsizetype i = text.size() - keep; i < text.size(); ++i)
-            keptAt.push_back(positionOf(i));
-        carried = text.right(keep);
-        carriedAt = std::move(keptAt);
+        // A match that begins in the carried characters ends in this row,
+        // within its first what.size() - 1 characters.
+        if (!carried.isEmpty()) {
+            QString seam = carried;
+            seam += searched.left(what.size() - 1);
+            if (const qsizetype at = seam.indexOf(what); at >= 0 && at < carried.size())
+                return carriedAt[std::size_t(at)];
+        }
+        if (const qsizetype at = searched.indexOf(what); at >= 0)
+            return base + int(at);
+        // The last what.size() - 1 characters of the line so far.
+        const qsizetype fromOwn = std::min(what.size() - 1, searched.size());
+        const qsizetype fromCarried = std::min(what.size() - 1 - fromOwn, carried.size());
+        carried = carried.right(fromCarried);
+        carried += searched.right(fromOwn);
+        carriedAt.erase(carriedAt.begin(), carriedAt.end() - fromCarried);
+        for (qsizetype i = searched.size() - fromOwn; i < searched.size(); ++i)
+            carriedAt.push_back(base + int(i));
     }
     return -1;
 }

@@ -126,8 +126,15 @@ void HistoryCapture::capture()
     // The new entry goes in front of the buffer in one edit: the delimiter
     // line, the clipboard's text and the break that closes the entry. One
     // edit lays out a long line once instead of once per piece.
+    // Built in one piece: a chain of + copies a long entry once per step.
+    QString framed;
+    framed.reserve(history::delimiterLineLength + entry.size() + 2);
+    framed += history::delimiter;
+    framed += linebreaks::crlf;
+    framed += entry;
+    framed += linebreaks::crlf;
     m_pane.setSelStart(0);
-    m_pane.setSelText(history::delimiter + linebreaks::crlf + entry + linebreaks::crlf);
+    m_pane.setSelText(framed);
 
     m_lastSlot = m_lastSlot + 1;
     relabelFromPane();

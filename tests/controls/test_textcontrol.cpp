@@ -456,6 +456,27 @@ private slots:
         QCOMPARE(pane.text(), text);
     }
 
+    // Every piece of a line in rows of 3, looked for from every position:
+    // found where the joined text has it, also over several row breaks.
+    void findSeesTheLineWholeOverItsRows()
+    {
+        RowTextEdit widget(3);
+        FakeClipboard clipboard;
+        PlainTextPane pane(&widget, clipboard);
+        const QString text = "abcabdefgabcxyz\r\nab\r\nabcabdefgabc";
+        pane.setText(text);
+        QCOMPARE(widget.document()->blockCount(), 10); // 5 rows, 1, 4 rows
+        for (int start = 0; start < text.size(); ++start) {
+            for (int length = 1; start + length <= text.size(); ++length) {
+                const QString what = text.mid(start, length);
+                if (what.contains('\r') || what.contains('\n'))
+                    continue;
+                for (int from = 0; from <= start; from += 4)
+                    QCOMPARE(pane.findText(what, from, text.size()), int(text.indexOf(what, from)));
+            }
+        }
+    }
+
     void copiedAndFoundAcrossRows()
     {
         RowTextEdit widget(3);
