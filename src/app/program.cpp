@@ -70,11 +70,16 @@ Program::Program(Desktop& desktop)
       m_window(desktop, m_clipboard, m_toolClipboard),
       m_slots(m_window.menus().popup.entries, m_window.menus().selectEntries),
       m_capture(m_window.pane(), m_clipboard, m_slots),
-      // The keeper reads the document's own text, the one cheap read of it;
-      // the breaks become the pane's CR LF on the keeper's thread.
-      m_keeper(
-          userfiles::keptHistoryPath(), [this] { return m_window.pane().documentText(); },
-          [](QString text) { return PlainTextPane::fromDocumentText(std::move(text)); }),
+      // The keeper reads the document's own text, the one cheap read of it,
+      // and where its long lines' row breaks are; the row breaks go and the
+      // line breaks become the pane's CR LF on the keeper's thread.
+      m_keeper(userfiles::keptHistoryPath(),
+               [this]() -> HistoryKeeper::Reading {
+                   return [raw = m_window.historyPane().document()->toRawText(),
+                           rows = m_window.pane().rowBreaks()] {
+                       return PlainTextPane::fromDocumentText(rows.removedFrom(raw));
+                   };
+               }),
       m_commands(m_window.pane(), m_capture, m_slots, m_keeper, m_settings),
       m_gesture(desktop.keyWatcher(), nullptr),
       m_paster(

@@ -62,10 +62,10 @@ int PlainTextPane::textLength() const
     const QTextDocument* doc = m_widget->document();
     // A line break is one position of the document and two of the pane, a
     // row break one of the document and none of the pane.
-    return doc->characterCount() - 1 + doc->blockCount() - 1 - 2 * rows().size();
+    return doc->characterCount() - 1 + doc->blockCount() - 1 - 2 * rowBreaks().size();
 }
 
-const linerows::RowBreaks& PlainTextPane::rows() const
+const linerows::RowBreaks& PlainTextPane::rowBreaks() const
 {
     if (m_rowsEdits != m_edits) {
         m_rows = linerows::RowBreaks::of(*m_widget->document());
@@ -74,14 +74,9 @@ const linerows::RowBreaks& PlainTextPane::rows() const
     return m_rows;
 }
 
-QString PlainTextPane::documentText() const
-{
-    return rows().removedFrom(m_widget->document()->toRawText());
-}
-
 QString PlainTextPane::text() const
 {
-    return fromDocumentText(documentText());
+    return fromDocumentText(rowBreaks().removedFrom(m_widget->document()->toRawText()));
 }
 
 void PlainTextPane::setText(const QString& text)
@@ -110,7 +105,7 @@ void PlainTextPane::setLinesText(const QString& text)
 
 int PlainTextPane::contractStart(const QTextBlock& block) const
 {
-    return block.position() + block.blockNumber() - 2 * rows().countBefore(block.position());
+    return block.position() + block.blockNumber() - 2 * rowBreaks().countBefore(block.position());
 }
 
 PlainTextPane::DocPosition PlainTextPane::toDocument(int contractPosition) const
@@ -137,7 +132,7 @@ PlainTextPane::DocPosition PlainTextPane::toDocument(int contractPosition) const
 int PlainTextPane::toContract(int documentPosition) const
 {
     return documentPosition + m_widget->document()->findBlock(documentPosition).blockNumber()
-        - 2 * rows().countBefore(documentPosition);
+        - 2 * rowBreaks().countBefore(documentPosition);
 }
 
 int PlainTextPane::pairSafe(int contractPosition) const
@@ -223,7 +218,7 @@ QString PlainTextPane::selText() const
 {
     const Selection sel = currentSelection();
     const QTextCursor cursor = documentCursor(sel.start, sel.length);
-    return fromDocumentText(rows().removedFrom(cursor.selectedText(), cursor.selectionStart()));
+    return fromDocumentText(rowBreaks().removedFrom(cursor.selectedText(), cursor.selectionStart()));
 }
 
 void PlainTextPane::setSelText(const QString& text)
@@ -255,7 +250,7 @@ int PlainTextPane::findText(const QString& what, int start, int length) const
     } else {
         const DocPosition from = toDocument(start);
         const int docFrom = from.betweenCrAndLf ? from.position + 1 : from.position;
-        if (rows().isEmpty()) {
+        if (rowBreaks().isEmpty()) {
             const QTextCursor match =
                 m_widget->document()->find(what, docFrom, QTextDocument::FindCaseSensitively);
             if (!match.isNull())

@@ -50,10 +50,8 @@ public:
 
     QPlainTextEdit* widget() const { return m_widget; }
 
-    // The document's raw text (one paragraph separator per line break)
-    // without its row breaks: one read of the document, and a copy where
-    // there are rows.
-    QString documentText() const;
+    // Where the document's row breaks are; found again after each change.
+    const linerows::RowBreaks& rowBreaks() const;
 
     // While on, the contract's selection lives in the pane alone and the
     // widget's cursor stays where it is, for reading entries through the
@@ -88,8 +86,6 @@ private:
     // The document position of the first match of `what` (no line breaks
     // in it) from a document position on, also across row breaks; -1 for none.
     int findAcrossRows(const QString& what, int documentFrom) const;
-    // The document's row breaks, found again after each change.
-    const linerows::RowBreaks& rows() const;
 
     QPlainTextEdit* m_widget;
     ClipboardAccess& m_clipboard;

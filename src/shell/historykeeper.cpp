@@ -13,8 +13,17 @@
 
 HistoryKeeper::HistoryKeeper(QString path, std::function<QString()> readText,
                              std::function<QString(QString)> finishText, QObject* parent)
-    : QObject(parent), m_path(std::move(path)), m_readText(std::move(readText)),
-      m_finishText(finishText ? std::move(finishText) : [](QString text) { return text; })
+    : HistoryKeeper(
+          std::move(path),
+          [readText = std::move(readText), finishText = std::move(finishText)]() -> Reading {
+              return [text = readText(), finishText] { return finishText ? finishText(text) : text; };
+          },
+          parent)
+{
+}
+
+HistoryKeeper::HistoryKeeper(QString path, std::function<Reading()> read, QObject* parent)
+    : QObject(parent), m_path(std::move(path)), m_read(std::move(read))
 {
     m_quiet = new QTimer(this);
     m_quiet->setObjectName(QStringLiteral("keeperQuiet"));
@@ -74,7 +83,7 @@ void HistoryKeeper::writeSoon()
 {
     m_quiet->stop();
     if (mayWrite())
-        post({false, m_readText()});
+        post({false, m_read()});
 }
 
 void HistoryKeeper::writeNow()
@@ -82,14 +91,14 @@ void HistoryKeeper::writeNow()
     m_quiet->stop();
     if (!mayWrite())
         return;
-    const QString text = m_readText();
+    const Reading reading = m_read();
     {
         // A write under way lands first; one still waiting is older than this.
         std::unique_lock lock(m_mutex);
         m_pending.reset();
         m_idle.wait(lock, [this] { return !m_busy; });
     }
-    writeFile(m_path, m_finishText(text));
+    writeFile(m_path, reading());
 }
 
 void HistoryKeeper::waitForWrites()
@@ -123,7 +132,7 @@ void HistoryKeeper::work()
             failed = QFileInfo::exists(m_path) && !QFile::remove(m_path);
         } else {
             try {
-                writeFile(m_path, m_finishText(std::move(job.text)));
+                writeFile(m_path, job.text());
             } catch (const AppError&) {
                 failed = true;
             }

@@ -29,9 +29,14 @@ public:
     static constexpr int quietMs = 2000;
     static constexpr int longestWaitMs = 10000;
 
+    // What a write takes of the pane on the GUI thread, as cheaply as it can:
+    // a function, run on the writing thread, that gives the pane's text
+    // (every break a CR LF).
+    using Reading = std::function<QString()>;
+    HistoryKeeper(QString path, std::function<Reading()> read, QObject* parent = nullptr);
     // `readText` takes the pane's text in the cheapest form it has; it runs on
     // the GUI thread. `finishText`, run on the writing thread, turns that
-    // form into the pane's text (every break a CR LF); none: it is already.
+    // form into the pane's text; none: it is already.
     HistoryKeeper(QString path, std::function<QString()> readText,
                   std::function<QString(QString)> finishText = {}, QObject* parent = nullptr);
     ~HistoryKeeper() override;
@@ -76,15 +81,14 @@ public:
 private:
     struct Job {
         bool remove;
-        QString text; // when writing
+        Reading text; // when writing
     };
     void post(Job job);
     void work();
     bool mayWrite() const { return m_enabled && !m_leftAlone && !m_path.isEmpty(); }
 
     const QString m_path;
-    const std::function<QString()> m_readText;
-    const std::function<QString(QString)> m_finishText;
+    const std::function<Reading()> m_read;
     QTimer* m_quiet = nullptr;
     QElapsedTimer m_firstPendingChange;
     bool m_enabled = false;

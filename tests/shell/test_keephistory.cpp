@@ -151,17 +151,21 @@ private slots:
     void aRestartRestoresThePaneAndTheSlots_data()
     {
         QTest::addColumn<int>("copies");
-        QTest::newRow("none") << 0;
-        QTest::newRow("three") << 3;
-        QTest::newRow("ten") << 10;
-        QTest::newRow("twelve") << 12;
+        QTest::addColumn<QString>("tail"); // after each entry's own words
+        QTest::newRow("none") << 0 << "";
+        QTest::newRow("three") << 3 << "";
+        QTest::newRow("ten") << 10 << "";
+        QTest::newRow("twelve") << 12 << "";
+        // Shown in rows in the pane, kept as the one line each is.
+        QTest::newRow("three long lines") << 3 << QStringLiteral("0123456789").repeated(1000);
     }
     void aRestartRestoresThePaneAndTheSlots()
     {
         QFETCH(int, copies);
+        QFETCH(QString, tail);
         triggerAction(form, "keepHistoryAction");
         for (int k = 0; k < copies; ++k)
-            copyFromOtherApplication(QStringLiteral("entry %1 with a label longer than twenty").arg(k));
+            copyFromOtherApplication(QStringLiteral("entry %1 with a label longer than twenty").arg(k) + tail);
         const QString text = form->pane().text();
         const SlotView before = slotView();
         const int count = program->captureCount();
@@ -175,7 +179,7 @@ private slots:
         if (copies > 0) {
             triggerAction(form, "menuSlot0");
             QCOMPARE(QGuiApplication::clipboard()->text(),
-                     QStringLiteral("entry %1 with a label longer than twenty").arg(copies - 1));
+                     QStringLiteral("entry %1 with a label longer than twenty").arg(copies - 1) + tail);
         }
         copyFromOtherApplication("one more");
         QCOMPARE(program->slotItems().caption(SlotItems::Menu::Popup, 0), "one more(&0)");
