@@ -29,18 +29,19 @@ QString toCrLf(const QString& text)
     QString out;
     out.reserve(text.size() + text.size() / 16 + 2);
     const qsizetype n = text.size();
+    // The characters between breaks go over as runs.
+    qsizetype runStart = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            out += crlf;
-            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('\n')) {
-            out += crlf;
-        } else {
-            out += c;
-        }
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        out += QStringView(text).sliced(runStart, i - runStart);
+        out += crlf;
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        runStart = i + 1;
     }
+    out += QStringView(text).sliced(runStart);
     return out;
 }
 
