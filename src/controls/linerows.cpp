@@ -12,12 +12,11 @@ namespace {
 
 constexpr int continuesLineProperty = QTextFormat::UserProperty + 1;
 
-// A line of a text: its characters from `start` to `end`, its break (LF or
-// CR LF, none for the last line) up to `next`.
+// A line of a text: its characters from `start` to `end`, without its
+// break (LF or CR LF, none for the last line).
 struct Line {
     qsizetype start;
     qsizetype end;
-    qsizetype next;
 };
 
 std::vector<Line> linesOf(const QString& text)
@@ -26,10 +25,10 @@ std::vector<Line> linesOf(const QString& text)
     qsizetype start = 0;
     for (qsizetype lf = text.indexOf(QLatin1Char('\n')); lf >= 0; lf = text.indexOf(QLatin1Char('\n'), start)) {
         const bool crlf = lf > start && text.at(lf - 1) == QLatin1Char('\r');
-        lines.push_back({start, crlf ? lf - 1 : lf, lf + 1});
+        lines.push_back({start, crlf ? lf - 1 : lf});
         start = lf + 1;
     }
-    lines.push_back({start, text.size(), text.size()});
+    lines.push_back({start, text.size()});
     return lines;
 }
 
@@ -39,6 +38,16 @@ qsizetype longestLine(const std::vector<Line>& lines)
     for (const Line& line : lines)
         longest = std::max(longest, line.end - line.start);
     return longest;
+}
+
+// True when the document may hold row breaks: a look at its formats (which
+// it keeps after the last row has gone), without walking its blocks.
+bool mayHaveRows(const QTextDocument& document)
+{
+    const QList<QTextFormat> formats = document.allFormats();
+    return std::any_of(formats.begin(), formats.end(), [](const QTextFormat& format) {
+        return format.isBlockFormat() && format.boolProperty(continuesLineProperty);
+    });
 }
 
 } // namespace
@@ -115,14 +124,6 @@ void insertText(QTextCursor& cursor, const QString& text, int rowLength)
     }
     flush();
     cursor.endEditBlock();
-}
-
-bool mayHaveRows(const QTextDocument& document)
-{
-    const QList<QTextFormat> formats = document.allFormats();
-    return std::any_of(formats.begin(), formats.end(), [](const QTextFormat& format) {
-        return format.isBlockFormat() && format.boolProperty(continuesLineProperty);
-    });
 }
 
 RowBreaks RowBreaks::of(const QTextDocument& document)

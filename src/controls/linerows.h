@@ -37,10 +37,6 @@ void insertText(QTextCursor& cursor, const QString& text, int rowLength);
 // (and that is above 0).
 bool hasLineLongerThan(const QString& text, int rowLength);
 
-// True when the document may hold row breaks: a look at its formats, without
-// walking its blocks.
-bool mayHaveRows(const QTextDocument& document);
-
 // Where a document's row breaks are: the position of the separator before
 // each block that continues a line, ascending.
 class RowBreaks {
