@@ -6,7 +6,8 @@ set -euo pipefail
 # Wayland desktops: the client library, the protocol descriptions and
 # wayland-scanner, xkbcommon (the tests' virtual keyboard); the wlroots
 # protocol descriptions come from Debian's source package, fetched at the end
-# (scripts/wlroots-protocols.sh).
+# (scripts/wlroots-protocols.sh). The tests run the program on sway and on
+# KWin (with KWin's fake-input protocol and weston-terminal).
 build_pkgs=(cmake g++ make qt6-base-dev libxi-dev libxtst-dev libxfixes-dev libx11-dev
             pkg-config libwayland-dev wayland-protocols libxkbcommon-dev)
 run_pkgs=(fonts-ipafont-gothic qt6-translations-l10n)
@@ -14,7 +15,8 @@ test_pkgs=(xvfb xclip xdotool trayer openbox xfce4-panel xfce4-terminal dbus-x11
            imagemagick x11-utils
            libbenchmark-dev libgtest-dev clang libclang-rt-14-dev
            dpkg-dev lintian desktop-file-utils appstream librsvg2-bin dex
-           sway xwayland foot wl-clipboard grim)
+           sway xwayland foot wl-clipboard grim
+           kwin-wayland plasma-wayland-protocols weston)
 # The Windows cross build: mingw-w64, Debian's Qt for its host tools (moc, rcc,
 # uic), Qt's Japanese translation, Wine for the tests, NSIS for the installer,
 # and the X tools of the tests under Wine, with Wine's own fonts (Tahoma, MS

@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include "programlog.h"
 #include "virtualinput.h"
 #include "swaysession.h"
 
@@ -44,31 +45,12 @@ private:
     QProcess* program = nullptr;
     QString logPath;
 
-    QStringList log()
-    {
-        QFile file(logPath);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    }
-    // The index of the first line after `from` that matches `pattern`; -1
-    // when none comes within `timeoutMs`.
+    QStringList log() { return ProgramLog(logPath).lines(); }
     int waitForLog(const QString& pattern, int from, int timeoutMs = 5000)
     {
-        const QRegularExpression re(pattern);
-        QElapsedTimer timer;
-        timer.start();
-        for (;;) {
-            const QStringList lines = log();
-            for (int i = from; i < lines.size(); ++i)
-                if (re.match(lines[i]).hasMatch())
-                    return i;
-            if (timer.elapsed() > timeoutMs)
-                return -1;
-            QTest::qWait(20);
-        }
+        return ProgramLog(logPath).waitFor(pattern, from, timeoutMs);
     }
-    int lineCount() { return int(log().size()) - 1; }
+    int lineCount() { return ProgramLog(logPath).lineCount(); }
     static QByteArray readFile(const QString& path)
     {
         QFile file(path);

@@ -6,14 +6,14 @@
 #include <QStringList>
 #include <QTest>
 
-#include "swaysession.h"
+#include "headlesssession.h"
 
 // The session's virtual keyboard and pointer (wlinput.cpp), one for the
 // whole test: keys are pressed one command at a time, each handled by the
 // compositor before the next goes.
 class VirtualInput {
 public:
-    explicit VirtualInput(SwaySession& session)
+    explicit VirtualInput(HeadlessSession& session)
         : m_process(session.launch(QStringLiteral(WLINPUT_BINARY), {}))
     {
     }
