@@ -1,7 +1,8 @@
 // Times the Ctrl-then-Shift gesture on a private headless sway, keys pressed
 // at the paces hands use on a virtual keyboard while a Wayland window (foot)
 // has the focus, sway's lone-modifier triggers set up as
-// `snipperhold --setup-sway` prints them. For each pace (ms, medians): how
+// `snipperhold --setup-sway` prints them; with --kwin, on a private KWin
+// with the entries of `snipperhold --setup-kde` (weston-terminal in front). For each pace (ms, medians): how
 // many gestures opened the overlay, the time from Ctrl's release to Shift's
 // as the keys went and as the program was told it (what
 // TapRecognizer::shiftWindowMs must cover), how late the
@@ -9,9 +10,10 @@
 // from Shift's release until the overlay had the keyboard (min/median/max,
 // from the time stamp of the program's log line); then that time over all
 // paces.
-// Usage: wayland_tap_latency [REPEATS]
+// Usage: wayland_tap_latency [--kwin] [REPEATS]
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include <QCoreApplication>
@@ -22,6 +24,7 @@
 #include <QTest>
 
 #include "virtualinput.h"
+#include "kwinsession.h"
 #include "swaysession.h"
 
 namespace {
@@ -64,20 +67,9 @@ qint64 stampOf(const QString& line)
     return m.hasMatch() ? m.captured(1).toLongLong() * 1000 + m.captured(2).toLongLong() : -1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Sway with the trigger lines the program prints, foot in front.
+bool startSway(SwaySession& sway, const QString& program)
 {
-    QCoreApplication app(argc, argv);
-    const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    if (!SwaySession::missingPrograms().isEmpty()) {
-        std::fprintf(stderr, "wayland_tap_latency: missing %s\n", qPrintable(SwaySession::missingPrograms().join(' ')));
-        return 2;
-    }
-    SwaySession sway;
-    // The program as sway's user can run it (a copy when the build tree is
-    // closed to others); the lines it prints name that copy.
-    const QString program = sway.reachable(QStringLiteral(SNIPPERHOLD_BINARY));
     QProcess setup;
     setup.start(program, {QStringLiteral("--setup-sway")});
     setup.waitForFinished();
@@ -85,18 +77,54 @@ int main(int argc, char** argv)
     for (const QByteArray& line : setup.readAllStandardOutput().split('\n'))
         if (line.startsWith("bindsym"))
             triggers << QString::fromUtf8(line);
-
     if (!sway.start(triggers))
+        return false;
+    sway.launch(QStringLiteral("foot"), {QStringLiteral("--log-level=warning"), QStringLiteral("/bin/sh")});
+    return sway.waitForWindow(QStringLiteral("foot"));
+}
+
+// KWin with the program's kwinrc entries, weston-terminal in front (a new
+// window gets the keyboard, and keeps it when the overlay goes).
+bool startKwin(KwinSession& kwin, const QString& program)
+{
+    if (!kwin.start(QStringLiteral(WLINPUT_BINARY)) || !kwin.run(program, {QStringLiteral("--setup-kde")}))
+        return false;
+    kwin.launch(QStringLiteral("weston-terminal"), {QStringLiteral("--shell=/bin/sh")});
+    QTest::qWait(2000);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool onKwin = args.removeAll(QStringLiteral("--kwin")) > 0;
+    const int repeats = args.isEmpty() ? 5 : std::max(1, args.first().toInt());
+    const QStringList missing = onKwin ? KwinSession::missingPrograms() : SwaySession::missingPrograms();
+    if (!missing.isEmpty()) {
+        std::fprintf(stderr, "wayland_tap_latency: missing %s\n", qPrintable(missing.join(' ')));
+        return 2;
+    }
+    std::unique_ptr<HeadlessSession> session;
+    SwaySession* sway = nullptr;
+    if (onKwin)
+        session = std::make_unique<KwinSession>();
+    else
+        session.reset(sway = new SwaySession);
+    // The program as the session's user can run it (a copy when the build
+    // tree is closed to others); the lines it prints name that copy.
+    const QString program = session->reachable(QStringLiteral(SNIPPERHOLD_BINARY));
+    if (onKwin ? !startKwin(static_cast<KwinSession&>(*session), program) : !startSway(*sway, program))
         return 1;
-    VirtualInput keys(sway);
+    VirtualInput keys(*session);
     if (!keys.ready())
         return 1;
     QTest::qWait(400);
-    sway.launch(QStringLiteral("trayer"), {QStringLiteral("--SetDockType"), QStringLiteral("true")});
-    sway.launch(QStringLiteral("foot"), {QStringLiteral("--log-level=warning"), QStringLiteral("/bin/sh")});
-    sway.waitForWindow(QStringLiteral("foot"));
-    const QString logPath = sway.runtimeDir() + QStringLiteral("/snipperhold.log");
-    sway.launch(QStringLiteral("env"),
+    session->launch(QStringLiteral("trayer"), {QStringLiteral("--SetDockType"), QStringLiteral("true")});
+    const QString logPath = session->runtimeDir() + QStringLiteral("/snipperhold.log");
+    session->launch(QStringLiteral("env"),
                 {QStringLiteral("QT_LOGGING_RULES=snipperhold.*.debug=true"),
                  QStringLiteral("QT_MESSAGE_PATTERN=%{time boot} %{if-category}%{category}: %{endif}%{message}"),
                  program},
@@ -118,7 +146,8 @@ int main(int argc, char** argv)
         int opened = 0;
         std::vector<qint64> pressed, seen, late, overlay;
         for (int i = 0; i < repeats; ++i) {
-            sway.focusWindow(QStringLiteral("foot"));
+            if (sway)
+                sway->focusWindow(QStringLiteral("foot"));
             const qsizetype from = readLog(logPath).size() - 1;
             // The keys' own times: each command returns once the compositor
             // has the key, which on a busy machine adds to the pace.
