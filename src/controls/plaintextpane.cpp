@@ -244,42 +244,43 @@ int PlainTextPane::findText(const QString& what, int start, int length) const
     const qint64 end = std::min<qint64>(qint64(start) + length, total);
     if (start >= end)
         return -1;
+    if (m_foundEdits != m_edits || m_foundWhat != what) {
+        m_found.clear();
+        m_foundWhat = what;
+        m_foundEdits = m_edits;
+    }
+    const FoundKey key{start, int(end - start)};
+    if (const auto known = m_found.find(key); known != m_found.end())
+        return known->second;
     int found = -1;
     if (what.contains(QLatin1Char('\r')) || what.contains(QLatin1Char('\n'))) {
         found = int(text().indexOf(what, start, Qt::CaseSensitive));
     } else {
         const DocPosition from = toDocument(start);
         const int docFrom = from.betweenCrAndLf ? from.position + 1 : from.position;
-        if (rowBreaks().isEmpty()) {
-            const QTextCursor match =
-                m_widget->document()->find(what, docFrom, QTextDocument::FindCaseSensitively);
-            if (!match.isNull())
-                found = toContract(match.selectionStart());
-        } else if (const int match = findAcrossRows(what, docFrom); match >= 0) {
+        if (const int match = findInDocument(what, docFrom, toDocument(int(end)).position); match >= 0)
             found = toContract(match);
-        }
     }
     if (found < 0 || found + what.size() > end)
-        return -1;
+        found = -1;
+    m_found.emplace(key, found);
     return found;
 }
 
-int PlainTextPane::findAcrossRows(const QString& what, int documentFrom) const
+int PlainTextPane::findInDocument(const QString& what, int documentFrom, int documentEnd) const
 {
-    // The document's own find sees no match across a row break: the blocks
-    // are searched one after the other, each row after the last characters
-    // of the row before it, which a match may begin in.
+    // Block by block up to the end of the range (the document's own find
+    // has no end: it would walk every block after a range without a match).
+    // A match may begin in the last characters of a row and end in the
+    // rows that continue its line: those characters are carried into the
+    // next row's search.
     QTextBlock block = m_widget->document()->findBlock(documentFrom);
     int ownFrom = documentFrom - block.position();
     QString carried;
     std::vector<int> carriedAt; // the document position of each carried character
-    for (; block.isValid(); block = block.next(), ownFrom = 0) {
-        if (!linerows::continuesLine(block)) {
-            carried.clear();
-            carriedAt.clear();
-        }
+    for (; block.isValid() && block.position() < documentEnd; block = block.next(), ownFrom = 0) {
         const QString own = block.text();
-        const QStringView searched = QStringView(own).sliced(ownFrom);
+        const QStringView searched = QStringView(own).sliced(std::min<qsizetype>(ownFrom, own.size()));
         const int base = block.position() + ownFrom;
         // A match that begins in the carried characters ends in this row,
         // within its first what.size() - 1 characters.
@@ -290,7 +291,13 @@ int PlainTextPane::findAcrossRows(const QString& what, int documentFrom) const
                 return carriedAt[std::size_t(at)];
         }
         if (const qsizetype at = searched.indexOf(what); at >= 0)
-            return base + int(at);
+            return base + int(at) < documentEnd ? base + int(at) : -1;
+        const QTextBlock next = block.next();
+        if (!next.isValid() || !linerows::continuesLine(next)) {
+            carried.clear();
+            carriedAt.clear();
+            continue;
+        }
         // The last what.size() - 1 characters of the line so far.
         const qsizetype fromOwn = std::min(what.size() - 1, searched.size());
         const qsizetype fromCarried = std::min(what.size() - 1 - fromOwn, carried.size());

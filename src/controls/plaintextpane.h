@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <QObject>
 
 #include "linerows.h"
@@ -84,8 +86,9 @@ private:
     // start .. start + length.
     QTextCursor documentCursor(int start, int length) const;
     // The document position of the first match of `what` (no line breaks
-    // in it) from a document position on, also across row breaks; -1 for none.
-    int findAcrossRows(const QString& what, int documentFrom) const;
+    // in it) that begins at or after `documentFrom` and before `documentEnd`,
+    // also across row breaks; -1 for none.
+    int findInDocument(const QString& what, int documentFrom, int documentEnd) const;
 
     QPlainTextEdit* m_widget;
     ClipboardAccess& m_clipboard;
@@ -93,6 +96,18 @@ private:
     int m_rowLength = 0;
     mutable linerows::RowBreaks m_rows;
     mutable quint64 m_rowsEdits = ~quint64(0);
+    // findText's answers for the text as it is (`m_foundEdits`): the history
+    // looks for the same delimiters again and again between two edits (each
+    // slot's entry found from the top), which on a pane of many lines would
+    // walk the same blocks each time.
+    struct FoundKey {
+        int start;
+        int length;
+        auto operator<=>(const FoundKey&) const = default;
+    };
+    mutable std::map<FoundKey, int> m_found;
+    mutable QString m_foundWhat;
+    mutable quint64 m_foundEdits = ~quint64(0);
     // The selection as last set through the contract, and the document cursor
     // that showed it; valid while the widget's cursor and text are unchanged.
     Selection m_kept{0, 0};

@@ -167,6 +167,37 @@ private slots:
         QCOMPARE(c->findText("line 499", 100, c->textLength()), int(text.indexOf("line 499")));
     }
 
+    // The same search before and after an edit: the answer is the edited
+    // text's, never the one found before.
+    void findTextSeesTheTextAsEdited_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("text typed above the match") << 0 << 0 << "typed\r\n";
+        QTest::newRow("the match deleted") << 7 << 5 << "";
+        QTest::newRow("a match put in above") << 0 << 0 << "-^&-^";
+        QTest::newRow("the match cut in two") << 9 << 0 << "\r\n";
+        // As long as before: only the text tells the answers apart.
+        QTest::newRow("other characters typed over it") << 7 << 5 << "xxxxx";
+        QTest::newRow("the match moved up a word") << 4 << 8 << "-^&-^ cd";
+    }
+    void findTextSeesTheTextAsEdited()
+    {
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, inserted);
+        c->setText("ab\r\ncd -^&-^ ef\r\n");
+        const int searchLength = 100;
+        QCOMPARE(c->findText("-^&-^", 1, searchLength), 7);
+        c->setSelStart(start);
+        c->setSelLength(length);
+        c->setSelText(inserted);
+        const QString edited = c->text();
+        const qsizetype expected = edited.indexOf("-^&-^", 1);
+        QCOMPARE(c->findText("-^&-^", 1, searchLength), int(expected));
+    }
+
     void pasteInsertsClipboardTextWithCrLf()
     {
         c->setText("ab");
