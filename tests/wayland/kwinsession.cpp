@@ -27,8 +27,8 @@ bool KwinSession::start(const QString& fakeInputClient)
         chmod("/tmp/.X11-unix", 01777);
 
     // Debian's kwin_wayland carries a file capability (to raise its
-    // scheduling priority), which an unprivileged user's exec refuses in a
-    // container; a plain copy runs.
+    // scheduling priority), and the session user's exec of it fails on a
+    // machine that does not grant it; a plain copy runs.
     const QString binDir = runtimeDir() + QStringLiteral("/bin");
     QDir().mkpath(binDir);
     chmod(QFile::encodeName(binDir).constData(), 0755);
