@@ -1,6 +1,7 @@
 #include "linerows.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -149,16 +150,19 @@ QString RowBreaks::removedFrom(QString raw, int from) const
     const auto last = std::lower_bound(first, m_positions.end(), qint64(from) + raw.size());
     if (first == last)
         return raw;
-    QString kept;
-    kept.reserve(raw.size() - (last - first));
-    qsizetype copied = 0;
-    for (; first != last; ++first) {
-        const qsizetype at = *first - from;
-        kept += QStringView(raw).sliced(copied, at - copied);
-        copied = at + 1;
+    // The text only shrinks: each run between two breaks moves down over
+    // the breaks before it, in the string's own buffer (a text of megabytes
+    // is not copied once more).
+    QChar* data = raw.data();
+    qsizetype kept = *first - from;
+    for (auto next = first; next != last; ++next) {
+        const qsizetype runStart = *next - from + 1;
+        const qsizetype runEnd = next + 1 != last ? *(next + 1) - from : raw.size();
+        std::memmove(data + kept, data + runStart, std::size_t(runEnd - runStart) * sizeof(QChar));
+        kept += runEnd - runStart;
     }
-    kept += QStringView(raw).sliced(copied);
-    return kept;
+    raw.truncate(kept);
+    return raw;
 }
 
 int RowBreaks::positionOf(int textIndex) const

@@ -14,6 +14,42 @@
 #include "controls/linerows.h"
 #include "logging.h"
 
+namespace {
+
+// Lowers the case of `text` character by character where that keeps every
+// character in its place (ASCII letters at once, the rest by Unicode's simple
+// mapping); false, with `text` half lowered, where a character would change
+// its length in UTF-16.
+bool lowerInPlace(QString& text)
+{
+    QChar* p = text.data();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z')
+                p[i] = QChar(char16_t(c + (u'a' - u'A')));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < size && p[i + 1].isLowSurrogate()) {
+            const char32_t lowered = QChar::toLower(QChar::surrogateToUcs4(c, p[i + 1].unicode()));
+            if (!QChar::requiresSurrogates(lowered))
+                return false;
+            p[i] = QChar(QChar::highSurrogate(lowered));
+            p[i + 1] = QChar(QChar::lowSurrogate(lowered));
+            ++i;
+            continue;
+        }
+        const char32_t lowered = QChar::toLower(char32_t(c));
+        if (QChar::requiresSurrogates(lowered))
+            return false;
+        p[i] = QChar(char16_t(lowered));
+    }
+    return true;
+}
+
+} // namespace
+
 FindBar::FindBar(QPlainTextEdit* pane, QWidget* parent) : QWidget(parent), m_pane(pane)
 {
     setObjectName(QStringLiteral("findBar"));
@@ -124,15 +160,15 @@ bool FindBar::step(bool backward)
     QString text = rows.removedFrom(document.toRawText());
     QString needle = what;
     if (letterCase == Qt::CaseInsensitive) {
-        // Lowered once and searched exactly: a few times faster than folding
-        // the case of every character compared. Lowering never shortens a
-        // character; where one grows, positions would shift, so the slower
-        // search takes over.
-        QString lowered = text.toLower();
-        if (lowered.size() == text.size()) {
-            text = std::move(lowered);
-            needle = what.toLower();
+        // Lowered once, in the text's own buffer, and searched exactly: a few
+        // times faster than folding the case of every character compared.
+        // Where a character would change its length, positions would shift,
+        // so the slower search takes over on the text as it is.
+        if (lowerInPlace(text) && lowerInPlace(needle)) {
             letterCase = Qt::CaseSensitive;
+        } else {
+            text = rows.removedFrom(document.toRawText());
+            needle = what;
         }
     }
     const QTextCursor cursor = m_pane->textCursor();

@@ -83,6 +83,30 @@ private slots:
         }
     }
 
+    // A lower-case search ignores the case of letters beyond ASCII too,
+    // those written with surrogate pairs included.
+    void lowerCaseFindsEveryScriptsCapitals_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("foundAt");
+        QTest::newRow("Latin with diaeresis") << QStringLiteral("\u00e4rger") << 4;
+        QTest::newRow("Greek") << QStringLiteral("\u03c3\u03bf\u03c6\u03af\u03b1") << 10;
+        QTest::newRow("Deseret, outside the BMP") << QStringLiteral("\U00010428") << 16;
+        QTest::newRow("ASCII beside Japanese") << QStringLiteral("abc") << 21;
+    }
+    void lowerCaseFindsEveryScriptsCapitals()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, foundAt);
+        // Positions: 日本語 0, ÄRGER 4, ΣΟΦΊΑ 10, 𐐀 16 (two code units), ABC 21.
+        pane->setPlainText(QStringLiteral("\u65e5\u672c\u8a9e ÄRGER \u03a3\u039f\u03a6\u038a\u0391 \U00010400 \u3042 ABC"));
+        field()->setText(what);
+        placeCursor(0);
+        QVERIFY(bar->findNext());
+        QCOMPARE(pane->textCursor().selectionStart(), foundAt);
+        QCOMPARE(pane->textCursor().selectedText().size(), what.size());
+    }
+
     // A character whose lower case is longer (İ) before the match: the
     // position found is still the match's own.
     void positionsHoldWhereLowerCaseGrows()
