@@ -547,6 +547,13 @@ private slots:
         QVERIFY(xdotool({"key", "c"}));
         QVERIFY2(wine->waitForLine("snipperhold.err", "retyped", from) >= 0,
                  qPrintable(wine->lines("snipperhold.err", from).join('\n')));
+        // The rest of the word once the capital stands in the target, into
+        // the Wine desktop's X window, as the other rows type: in one full
+        // run the keys after it went nowhere, the target active and no line
+        // about them in either log.
+        QVERIFY2(wine->waitForLine("pastetarget.out", "^text .*C$", targetFrom) >= 0,
+                 qPrintable(wine->lines("pastetarget.out", targetFrom).join('\n')));
+        QVERIFY(wine->focusDesktop());
         QVERIFY(xdotool({"keyup", "shift", "sleep", "0.08", "key", "a", "sleep", "0.08", "key", "t"}));
         // The capital goes on, then the rest of the word.
         QVERIFY2(wine->waitForLine("pastetarget.out", "^text .*Cat$", targetFrom) >= 0,
