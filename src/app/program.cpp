@@ -75,6 +75,7 @@ Program::Program(Desktop& desktop)
       // line breaks become the pane's CR LF on the keeper's thread.
       m_keeper(userfiles::keptHistoryPath(),
                [this]() -> HistoryKeeper::Reading {
+                   m_capture.finishInsertion();
                    return [raw = m_window.historyPane().document()->toRawText(),
                            rows = m_window.pane().rowBreaks()] {
                        return PlainTextPane::fromDocumentText(rows.removedFrom(raw));
@@ -138,12 +139,18 @@ void Program::prepareCapture()
         pane.setUndoRedoEnabled(false);
         m_window.pane().leaveWidgetCursorAlone(true);
     };
-    m_capture.captured = [this, &pane] {
+    const auto givePaneBack = [this, &pane] {
         m_window.pane().leaveWidgetCursorAlone(false);
         pane.setUndoRedoEnabled(true);
         if (m_viewBeforeCapture)
             m_viewBeforeCapture->restore(!m_window.isVisible());
         m_viewBeforeCapture.reset();
+    };
+    // A capture made a piece at a time gives the pane back between two
+    // pieces: the user may type on meanwhile.
+    m_capture.paused = givePaneBack;
+    m_capture.captured = [this, &pane, givePaneBack] {
+        givePaneBack();
         if (!m_window.isVisible())
             pane.setFocus();
         m_commands.slotsRelabelled();

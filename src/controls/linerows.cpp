@@ -124,6 +124,11 @@ void insertText(QTextCursor& cursor, const QString& text, int rowLength)
         }
     }
     flush();
+    // A long last line goes on in the text after the cursor: its last row
+    // would take all of that text's row; it gets a row of its own instead.
+    // (Text inserted at a line's start a piece at a time keeps its rows.)
+    if (rowLength > 0 && lines.back().end - lines.back().start > rowLength && !cursor.atBlockEnd())
+        cursor.insertBlock(rowFormat);
     cursor.endEditBlock();
 }
 

@@ -30,7 +30,8 @@ bool continuesLine(const QTextBlock& block);
 // than `rowLength` is cut into rows of at most that many characters (never
 // between the halves of a surrogate pair); rowLength 0 or less cuts nothing.
 // Every break of the text is a line break, also where the cursor is inside a
-// row. The cursor ends after the inserted text.
+// row. A long last line that continues in the text after the cursor ends its
+// last row there. The cursor ends after the inserted text.
 void insertText(QTextCursor& cursor, const QString& text, int rowLength);
 
 // True when a line of `text` (breaks as above) is longer than `rowLength`

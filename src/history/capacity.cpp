@@ -39,12 +39,12 @@ int lastDelimiterAtOrBefore(const TextControl& pane, int limit)
 
 } // namespace
 
-QString makeRoomForEntry(TextControl& pane, const QString& text)
+RoomForEntry roomForEntry(TextControl& pane, const QString& text)
 {
     const int capacity = pane.maxLength();
-    QString entry = linebreaks::toCrLf(text);
+    RoomForEntry room{linebreaks::toCrLf(text)};
     if (capacity <= 0)
-        return entry;
+        return room;
 
     // The delimiter line that ends the buffer stays.
     const int total = pane.textLength();
@@ -56,17 +56,15 @@ QString makeRoomForEntry(TextControl& pane, const QString& text)
             tail = delimiterLineLength;
     }
 
-    entry = textlimits::fitToCapacity(entry, 0, 0, std::max(0, capacity - entryFrame - tail));
-    const qint64 excess = qint64(total) + entryFrame + entry.size() - capacity;
+    room.entry = textlimits::fitToCapacity(room.entry, 0, 0, std::max(0, capacity - entryFrame - tail));
+    const qint64 excess = qint64(total) + entryFrame + room.entry.size() - capacity;
     if (excess <= 0)
-        return entry;
+        return room;
 
     const int limit = int(std::max<qint64>(0, total - tail - excess));
-    const int cut = lastDelimiterAtOrBefore(pane, limit);
-    pane.setSelStart(cut);
-    pane.setSelLength(total - tail - cut);
-    pane.clearSelection();
-    return entry;
+    room.dropFrom = lastDelimiterAtOrBefore(pane, limit);
+    room.dropEnd = total - tail;
+    return room;
 }
 
 } // namespace history

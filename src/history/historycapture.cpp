@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include "controls/clipboardaccess.h"
@@ -18,12 +17,17 @@ Q_LOGGING_CATEGORY(lcCapture, "snipperhold.capture", QtInfoMsg)
 
 HistoryCapture::HistoryCapture(TextControl& pane, ClipboardAccess& clipboard, SlotItems& slotItems,
                                QObject* parent)
-    : QObject(parent), m_pane(pane), m_clipboard(clipboard), m_slots(slotItems), m_captureDelay(new QTimer(this))
+    : QObject(parent), m_pane(pane), m_clipboard(clipboard), m_slots(slotItems), m_captureDelay(new QTimer(this)),
+      m_nextPiece(new QTimer(this))
 {
     m_captureDelay->setObjectName(QStringLiteral("captureDelay"));
     m_captureDelay->setInterval(delayMs);
     // Nothing a capture raises crosses the event loop.
     connect(m_captureDelay, &QTimer::timeout, this, [this] { guarded([this] { tick(); }); });
+    m_nextPiece->setObjectName(QStringLiteral("nextPiece"));
+    m_nextPiece->setSingleShot(true);
+    m_nextPiece->setInterval(0);
+    connect(m_nextPiece, &QTimer::timeout, this, [this] { guarded([this] { continueInsertion(false); }); });
 }
 
 void HistoryCapture::holdOffDuring(const std::function<void()>& write)
@@ -100,6 +104,8 @@ void HistoryCapture::tick()
 
 void HistoryCapture::capture()
 {
+    // One capture at a time: the one going in is whole before the next.
+    finishInsertion();
     QElapsedTimer elapsed;
     elapsed.start();
     ClipboardContent content = m_clipboard.read();
@@ -121,26 +127,52 @@ void HistoryCapture::capture()
         m_pane.setSelStart(0);
         m_pane.setSelText(history::delimiter + linebreaks::crlf);
     }
-    const QString entry = history::makeRoomForEntry(m_pane, content.hasText ? content.text : QString());
+    history::RoomForEntry room = history::roomForEntry(m_pane, content.hasText ? content.text : QString());
+    m_captureTime = elapsed;
+    m_pieces.emplace(std::move(room.entry), room.dropFrom, room.dropEnd);
+    m_paused = false;
+    if (!m_pieces->fitsOneEdit()) {
+        // Test contract: "capture goes in by pieces".
+        qCDebug(lcCapture) << "capture goes in by pieces:" << m_pieces->entryLength() << "characters";
+    }
+    continueInsertion(m_pieces->fitsOneEdit());
+}
 
-    // The new entry goes in front of the buffer in one edit: the delimiter
-    // line, the clipboard's text and the break that closes the entry. One
-    // edit lays out a long line once instead of once per piece.
-    // Built in one piece: a chain of + copies a long entry once per step.
-    QString framed;
-    framed.reserve(history::delimiterLineLength + entry.size() + 2);
-    framed += history::delimiter;
-    framed += linebreaks::crlf;
-    framed += entry;
-    framed += linebreaks::crlf;
-    m_pane.setSelStart(0);
-    m_pane.setSelText(framed);
+void HistoryCapture::finishInsertion()
+{
+    m_nextPiece->stop();
+    continueInsertion(true);
+}
 
+void HistoryCapture::continueInsertion(bool toTheEnd)
+{
+    while (m_pieces) {
+        if (m_paused && capturing)
+            capturing();
+        m_paused = false;
+        if (m_pieces->insertNext(m_pane)) {
+            const qsizetype entryLength = m_pieces->entryLength();
+            m_pieces.reset();
+            finishCapture(entryLength);
+            return;
+        }
+        if (!toTheEnd) {
+            m_paused = true;
+            if (paused)
+                paused();
+            m_nextPiece->start();
+            return;
+        }
+    }
+}
+
+void HistoryCapture::finishCapture(qsizetype entryLength)
+{
     m_lastSlot = m_lastSlot + 1;
     relabelFromPane();
     // Test contract: "captured ... slot 1: <caption, percent-encoded>".
-    qCDebug(lcCapture).noquote() << "captured" << entry.size() << "characters in"
-                                 << elapsed.nsecsElapsed() / 1000 << "us; pane holds"
+    qCDebug(lcCapture).noquote() << "captured" << entryLength << "characters in"
+                                 << m_captureTime.nsecsElapsed() / 1000 << "us; pane holds"
                                  << m_pane.textLength() << "; slot 1:"
                                  << m_slots.caption(SlotItems::Menu::Popup, 0).toUtf8().toPercentEncoding(" ()&.");
     if (captured)

@@ -32,6 +32,7 @@ HistoryCommands::HistoryCommands(PlainTextPane& pane, HistoryCapture& capture, S
 
 bool HistoryCommands::recall(int k)
 {
+    m_capture.finishInsertion();
     // Test contract: "recall of entry k".
     qCDebug(lcShell) << "recall of entry" << k;
     const bool found = history::selectEntry(m_pane, k);
@@ -42,6 +43,7 @@ bool HistoryCommands::recall(int k)
 
 bool HistoryCommands::recallChosen(int k, const QString& text)
 {
+    m_capture.finishInsertion();
     // Still where it was: the usual case, found without the whole text.
     if (history::selectEntry(m_pane, k)) {
         QString selected = m_pane.selText();
@@ -61,6 +63,7 @@ bool HistoryCommands::recallChosen(int k, const QString& text)
 
 void HistoryCommands::clear()
 {
+    m_capture.finishInsertion();
     for (const SlotItems::Menu menu : {SlotItems::Menu::Popup, SlotItems::Menu::Main}) {
         for (int k = 0; k < SlotItems::count; ++k)
             m_slots.setEnabled(menu, k, false);
@@ -85,6 +88,7 @@ void HistoryCommands::slotsRelabelled()
 
 void HistoryCommands::undo()
 {
+    m_capture.finishInsertion();
     // With nothing to undo the slots stay as they are.
     QPlainTextEdit* widget = m_pane.widget();
     if (!widget->document()->isUndoAvailable())
@@ -100,6 +104,7 @@ void HistoryCommands::undo()
 
 void HistoryCommands::redo()
 {
+    m_capture.finishInsertion();
     QPlainTextEdit* widget = m_pane.widget();
     if (!widget->document()->isRedoAvailable())
         return;
@@ -122,8 +127,9 @@ void HistoryCommands::showSlotsOfPane()
 
 void HistoryCommands::relabelIfEdited()
 {
-    // The user's edits may have added, joined or removed entries.
-    if (!m_slotsStale)
+    // The user's edits may have added, joined or removed entries. A capture
+    // still going in labels the slots once it is whole.
+    if (!m_slotsStale || m_capture.isInserting())
         return;
     const PaneView view(m_pane.widget());
     m_capture.relabelFromPane();
@@ -133,6 +139,7 @@ void HistoryCommands::relabelIfEdited()
 
 void HistoryCommands::saveTo(const QString& path) const
 {
+    m_capture.finishInsertion();
     textfile::writeWhole(path, HistoryKeeper::fileBytes(m_pane.text()));
     // Test contract: "saved".
     qCDebug(lcShell) << "saved" << path;
@@ -184,6 +191,7 @@ void HistoryCommands::setKeeping(bool on)
 
 void HistoryCommands::takeInKeptHistory()
 {
+    m_capture.finishInsertion();
     const HistoryKeeper::LoadResult kept = m_keeper.load();
     // A file that cannot be read cannot be taken in either: keeping stays
     // off rather than replace it.

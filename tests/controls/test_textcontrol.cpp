@@ -508,6 +508,27 @@ private slots:
         }
     }
 
+    // A long line put in a piece at a time, each piece longer than a row at
+    // the line's start (as a large capture goes in): every row stays within
+    // the row length, and the line reads as one.
+    void longLineInsertedAtItsStartKeepsItsRows()
+    {
+        RowTextEdit widget(3);
+        FakeClipboard clipboard;
+        PlainTextPane pane(&widget, clipboard);
+        pane.setText("-^\r\nghijklm\r\nnx");
+        for (const QString piece : {"defg", "abcab", "xyzuvw"}) {
+            pane.setSelStart(4);
+            pane.setSelText(piece);
+        }
+        const QString line = "xyzuvwabcabdefgghijklm";
+        QCOMPARE(pane.text(), "-^\r\n" + line + "\r\nnx");
+        for (QTextBlock block = widget.document()->begin(); block.isValid(); block = block.next())
+            QVERIFY2(block.text().size() <= 3, qPrintable(block.text()));
+        QCOMPARE(pane.findText("vwabcabdefggh", 0, pane.textLength()), 8);
+        QCOMPARE(pane.findText("nx", 0, pane.textLength()), pane.textLength() - 2);
+    }
+
     void copiedAndFoundAcrossRows()
     {
         RowTextEdit widget(3);

@@ -442,6 +442,85 @@ private slots:
         QVERIFY(pane->text().endsWith(entry + "-^&-^\r\n"));
     }
 
+    // A copy too large for one edit goes in a piece per turn of the event
+    // loop. Meanwhile the slots and the count stay those of the history
+    // before it, and the user may edit the entries below; once whole, the
+    // entry is exactly the copy, and the slots show the pane.
+    void largeCopyGoesInByPiecesAndComesBackWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("meanwhile"); // "": nothing; "edit below", "edit the delimiter line", "copy"
+        QString shortLines;
+        for (int i = 0; i < 20000; ++i)
+            shortLines += QStringLiteral("line %1 of many short lines\r\n").arg(i);
+        shortLines += "the last line without a break";
+        // Pairs everywhere: a cut inside the line lands next to one.
+        QString longLine = "A" + QString::fromUtf8("😀").repeated(400000) + "Z";
+        QString mixed = "short\r\n" + QString(700000, 'm') + "\r\n" + shortLines.left(300000) + "\r\n\r\nend";
+        QTest::newRow("many short lines") << shortLines << "";
+        QTest::newRow("one long line with pairs") << longLine << "";
+        QTest::newRow("a long line among short ones") << mixed << "";
+        QTest::newRow("the user edits the entries below") << shortLines << "edit below";
+        QTest::newRow("the user edits the delimiter line above") << mixed << "edit the delimiter line";
+        QTest::newRow("the next copy comes") << longLine << "copy";
+    }
+    void largeCopyGoesInByPiecesAndComesBackWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, meanwhile);
+        copy("old one");
+        copy("old two");
+        copy(text);
+        QVERIFY(capture->isInserting());
+        QCOMPARE(capture->captureCount(), 2);
+        QCOMPARE(slotItems.popup[0], "old two(&0)");
+        QVERIFY(!slotItems.popupEnabled[2]);
+        if (meanwhile == "edit below") {
+            pane->setSelStart(pane->findText("old two", 0, pane->textLength()));
+            pane->setSelText("edited ");
+        } else if (meanwhile == "edit the delimiter line") {
+            pane->setSelStart(3);
+            pane->setSelText("user's");
+        } else if (meanwhile == "copy") {
+            copy("next");
+            QVERIFY(!capture->isInserting());
+            QCOMPARE(capture->captureCount(), 4);
+            QVERIFY(history::selectEntry(*pane, 0));
+            QCOMPARE(pane->selText(), "next");
+            QVERIFY(history::selectEntry(*pane, 1));
+            QVERIFY(pane->selText() == text);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!capture->isInserting(), 60000);
+        QCOMPARE(capture->captureCount(), 3);
+        checkSlotsShowThePane();
+        if (meanwhile == "edit the delimiter line") {
+            // The copy is whole below the line the user made.
+            QVERIFY(pane->text().startsWith("-^&user's-^\r\n" + text + "\r\n-^&-^\r\nold two\r\n"));
+            return;
+        }
+        QVERIFY(history::selectEntry(*pane, 0));
+        QVERIFY(pane->selText() == text);
+        QVERIFY(history::selectEntry(*pane, 1));
+        QCOMPARE(pane->selText(), meanwhile == "edit below" ? "edited old two" : "old two");
+        QCOMPARE(slotItems.popup[1], meanwhile == "edit below" ? "edited old two(&1)" : "old two(&1)");
+    }
+
+    // Old entries too large to drop in one edit go a piece at a time too,
+    // before the new entry goes in; the entries kept are untouched.
+    void largeOldEntryIsDroppedByPieces()
+    {
+        pane->setMaxLength(1000000);
+        copy(QString(600000, 'o'));
+        QTRY_VERIFY(!capture->isInserting());
+        copy("kept");
+        copy(QString(500000, 'n'));
+        QVERIFY(capture->isInserting());
+        QTRY_VERIFY_WITH_TIMEOUT(!capture->isInserting(), 60000);
+        QCOMPARE(pane->text(), "-^&-^\r\n" + QString(500000, 'n') + "\r\n-^&-^\r\nkept\r\n-^&-^\r\n");
+        checkSlotsShowThePane();
+    }
+
     void noDelimiterSelectsNothing()
     {
         pane->setText("nothing here");

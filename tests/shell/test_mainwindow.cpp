@@ -958,6 +958,35 @@ private slots:
         QCOMPARE(program->slotItems().caption(SlotItems::Menu::Popup, 0), crlfEntry.left(20) + "...(&0)");
     }
 
+    // A copy of many lines goes in a piece at a time while the user types in
+    // the shown pane: the letters land where the user's cursor was, the copy
+    // comes in whole above, and the slots show both once it is in.
+    void typingGoesOnWhileAHugeCopyGoesIn()
+    {
+        const QByteArray settings("Minimize=false\r\n");
+        runFirstTick(&settings);
+        copyFromOtherApplication("older");
+        auto* pane = form->findChild<QPlainTextEdit*>("historyPane");
+        pane->setFocus();
+        QTextCursor cursor = pane->document()->find("older");
+        cursor.setPosition(cursor.selectionStart() + 3);
+        pane->setTextCursor(cursor);
+        QString lines;
+        for (int i = 0; i < 200000; ++i)
+            lines += QStringLiteral("line %1\n").arg(i);
+        const int before = program->captureCount();
+        QGuiApplication::clipboard()->setText(lines);
+        QTRY_VERIFY(timer("nextPiece")->isActive());
+        QTest::keyClicks(pane, "typed");
+        QCOMPARE(program->captureCount(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(program->captureCount(), before + 1, 60000);
+        QVERIFY2(pane->toPlainText() == "-^&-^\n" + lines + "\n-^&-^\noldtypeder\n-^&-^\n",
+                 qPrintable(pane->toPlainText().right(60)));
+        QCOMPARE(program->slotItems().caption(SlotItems::Menu::Popup, 1), "oldtypeder(&1)");
+        triggerAction(form, "popupSlot0");
+        QVERIFY(QGuiApplication::clipboard()->text() == lines);
+    }
+
     // The shown pane keeps its width however long the history grows: a
     // change of width lays every line of the history out anew.
     void thePaneKeepsItsWidthAsTheHistoryGrows()
