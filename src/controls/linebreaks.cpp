@@ -1,5 +1,7 @@
 #include "linebreaks.h"
 
+#include <algorithm>
+
 namespace linebreaks {
 
 namespace {
@@ -26,6 +28,25 @@ QString toCrLf(const QString& text)
     // Most texts need no change: the same text, shared, not a copy of it.
     if (breaksAreCrLf(text))
         return text;
+    if (!text.contains(QLatin1Char('\r'))) {
+        // LF breaks only, as most copies on Linux: the runs between them are
+        // found by the string's own search and copied whole into a text of
+        // the final size (appending them one by one costs several times as
+        // much on a text of many short lines).
+        const qsizetype size = text.size() + text.count(QLatin1Char('\n'));
+        QString out(size, Qt::Uninitialized);
+        QChar* to = out.data();
+        const QChar* from = text.constData();
+        qsizetype runStart = 0;
+        for (qsizetype lf = text.indexOf(QLatin1Char('\n')); lf >= 0; lf = text.indexOf(QLatin1Char('\n'), runStart)) {
+            to = std::copy(from + runStart, from + lf, to);
+            *to++ = QLatin1Char('\r');
+            *to++ = QLatin1Char('\n');
+            runStart = lf + 1;
+        }
+        std::copy(from + runStart, from + text.size(), to);
+        return out;
+    }
     QString out;
     out.reserve(text.size() + text.size() / 16 + 2);
     const qsizetype n = text.size();

@@ -41,14 +41,18 @@ qsizetype longestLine(const std::vector<Line>& lines)
     return longest;
 }
 
-// True when the document may hold row breaks: a look at its formats (which
-// it keeps after the last row has gone), without walking its blocks.
-bool mayHaveRows(const QTextDocument& document)
+// The indexes of the document's block formats that mark a row (it keeps
+// them after the last row has gone): comparing a block's format index is
+// far cheaper than reading its format, which copies it.
+std::vector<int> rowFormatIndexes(const QTextDocument& document)
 {
     const QList<QTextFormat> formats = document.allFormats();
-    return std::any_of(formats.begin(), formats.end(), [](const QTextFormat& format) {
-        return format.isBlockFormat() && format.boolProperty(continuesLineProperty);
-    });
+    std::vector<int> indexes;
+    for (qsizetype i = 0; i < formats.size(); ++i) {
+        if (formats[i].isBlockFormat() && formats[i].boolProperty(continuesLineProperty))
+            indexes.push_back(int(i));
+    }
+    return indexes;
 }
 
 } // namespace
@@ -135,13 +139,19 @@ void insertText(QTextCursor& cursor, const QString& text, int rowLength)
 RowBreaks RowBreaks::of(const QTextDocument& document)
 {
     RowBreaks breaks;
-    if (!mayHaveRows(document))
+    const std::vector<int> rowFormats = rowFormatIndexes(document);
+    if (rowFormats.empty())
         return breaks;
     for (QTextBlock block = document.begin().next(); block.isValid(); block = block.next()) {
-        if (continuesLine(block))
+        if (std::find(rowFormats.begin(), rowFormats.end(), block.blockFormatIndex()) != rowFormats.end())
             breaks.m_positions.push_back(block.position() - 1);
     }
     return breaks;
+}
+
+bool RowBreaks::isBreakAt(int position) const
+{
+    return std::binary_search(m_positions.begin(), m_positions.end(), position);
 }
 
 int RowBreaks::countBefore(int position) const

@@ -48,6 +48,8 @@ public:
 
     bool isEmpty() const { return m_positions.empty(); }
     int size() const { return int(m_positions.size()); }
+    // True when the separator at document position `position` is a row break.
+    bool isBreakAt(int position) const;
     // The number of row breaks at document positions before `position`.
     int countBefore(int position) const;
     // `raw`, the document's raw text from document position `from` on (or a

@@ -218,7 +218,8 @@ QString PlainTextPane::selText() const
 {
     const Selection sel = currentSelection();
     const QTextCursor cursor = documentCursor(sel.start, sel.length);
-    return fromDocumentText(rowBreaks().removedFrom(cursor.selectedText(), cursor.selectionStart()));
+    return fromDocumentText(
+        rowBreaks().removedFrom(documentText(cursor.selectionStart(), cursor.selectionEnd()), cursor.selectionStart()));
 }
 
 void PlainTextPane::setSelText(const QString& text)
@@ -267,45 +268,46 @@ int PlainTextPane::findText(const QString& what, int start, int length) const
     return found;
 }
 
+QString PlainTextPane::documentText(int from, int to) const
+{
+    QTextDocument* doc = m_widget->document();
+    if (to - from <= cursorReadLength) {
+        const UnmeasuredCursors unmeasured(doc);
+        QTextCursor cursor(doc);
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        return cursor.selectedText();
+    }
+    QString raw = doc->toRawText();
+    raw.truncate(to);
+    raw.remove(0, from);
+    return raw;
+}
+
 int PlainTextPane::findInDocument(const QString& what, int documentFrom, int documentEnd) const
 {
-    // Block by block up to the end of the range (the document's own find
-    // has no end: it would walk every block after a range without a match).
-    // A match may begin in the last characters of a row and end in the
-    // rows that continue its line: those characters are carried into the
-    // next row's search.
-    QTextBlock block = m_widget->document()->findBlock(documentFrom);
-    int ownFrom = documentFrom - block.position();
-    QString carried;
-    std::vector<int> carriedAt; // the document position of each carried character
-    for (; block.isValid() && block.position() < documentEnd; block = block.next(), ownFrom = 0) {
-        const QString own = block.text();
-        const QStringView searched = QStringView(own).sliced(std::min<qsizetype>(ownFrom, own.size()));
-        const int base = block.position() + ownFrom;
-        // A match that begins in the carried characters ends in this row,
-        // within its first what.size() - 1 characters.
-        if (!carried.isEmpty()) {
-            QString seam = carried;
-            seam += searched.left(what.size() - 1);
-            if (const qsizetype at = seam.indexOf(what); at >= 0 && at < carried.size())
-                return carriedAt[std::size_t(at)];
+    // A window at a time from the start, so that a match near it costs
+    // little (the document's own find reads a block at a time, and has no
+    // end: it would walk every block after a range without a match); past
+    // the first windows, the rest at once. The row breaks are taken out of
+    // what is read, so a match may run over them; each read reaches far
+    // enough past its end for any match that begins in it (every row has a
+    // character at least, so a match crosses at most what.size() row
+    // breaks).
+    constexpr int window = 16 * 1024;
+    const linerows::RowBreaks& rows = rowBreaks();
+    const int last = m_widget->document()->characterCount() - 1;
+    const int reach = 2 * int(what.size());
+    for (int from = documentFrom; from < documentEnd; from += window) {
+        const bool rest = from - documentFrom >= cursorReadLength;
+        const int readEnd = rest ? documentEnd : std::min(from + window, documentEnd);
+        const QString text = rows.removedFrom(documentText(from, std::min(readEnd + reach, last)), from);
+        if (const qsizetype at = text.indexOf(what); at >= 0) {
+            const int position = rows.positionOf(rows.textIndexOf(from) + int(at));
+            return position < documentEnd ? position : -1;
         }
-        if (const qsizetype at = searched.indexOf(what); at >= 0)
-            return base + int(at) < documentEnd ? base + int(at) : -1;
-        const QTextBlock next = block.next();
-        if (!next.isValid() || !linerows::continuesLine(next)) {
-            carried.clear();
-            carriedAt.clear();
-            continue;
-        }
-        // The last what.size() - 1 characters of the line so far.
-        const qsizetype fromOwn = std::min(what.size() - 1, searched.size());
-        const qsizetype fromCarried = std::min(what.size() - 1 - fromOwn, carried.size());
-        carried = carried.right(fromCarried);
-        carried += searched.right(fromOwn);
-        carriedAt.erase(carriedAt.begin(), carriedAt.end() - fromCarried);
-        for (qsizetype i = searched.size() - fromOwn; i < searched.size(); ++i)
-            carriedAt.push_back(base + int(i));
+        if (rest)
+            break;
     }
     return -1;
 }

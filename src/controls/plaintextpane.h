@@ -85,6 +85,13 @@ private:
     // A cursor selecting the document range that shows the contract range
     // start .. start + length.
     QTextCursor documentCursor(int start, int length) const;
+    // The document's raw text (a paragraph separator per break) from
+    // document position `from` to `to`. A cursor's selection reads it block
+    // by block, finding each block's place anew: up to cursorReadLength
+    // positions; beyond, the whole text is read and cut, which costs far
+    // less per block.
+    static constexpr int cursorReadLength = 256 * 1024;
+    QString documentText(int from, int to) const;
     // The document position of the first match of `what` (no line breaks
     // in it) that begins at or after `documentFrom` and before `documentEnd`,
     // also across row breaks; -1 for none.

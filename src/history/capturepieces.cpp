@@ -24,27 +24,25 @@ bool opensWithDelimiterLine(TextControl& pane)
 } // namespace
 
 CapturePieces::CapturePieces(QString entry, int dropFrom, int dropEnd)
-    : m_body(std::move(entry)), m_entryLength(m_body.size()), m_dropFrom(dropFrom),
+    : m_body(std::move(entry)), m_inserted(m_body.size()), m_dropFrom(dropFrom),
       m_dropEnd(std::max(dropFrom, dropEnd))
 {
-    m_body += linebreaks::crlf;
-    m_inserted = m_body.size();
 }
 
 bool CapturePieces::fitsOneEdit() const
 {
-    return qint64(m_dropEnd - m_dropFrom) + m_body.size() <= pieceLength
-        && m_body.count(QLatin1Char('\n')) <= pieceLines;
+    return qint64(m_dropEnd - m_dropFrom) + m_body.size() + 2 <= pieceLength
+        && m_body.count(QLatin1Char('\n')) < pieceLines;
 }
 
 bool CapturePieces::insertNext(TextControl& pane)
 {
     if (m_dropEnd > m_dropFrom)
         dropNext(pane);
-    else if (m_inserted > 0)
+    else if (!m_started || m_inserted > 0)
         insertNextPiece(pane);
     ++m_piecesMade;
-    return m_dropEnd <= m_dropFrom && m_inserted == 0;
+    return m_dropEnd <= m_dropFrom && m_started && m_inserted == 0;
 }
 
 void CapturePieces::insertAll(TextControl& pane)
@@ -92,12 +90,14 @@ qsizetype CapturePieces::pieceStart(qsizetype end) const
 
 void CapturePieces::insertNextPiece(TextControl& pane)
 {
+    const bool closesEntry = !m_started;
+    m_started = true;
     const qsizetype start = pieceStart(m_inserted);
     const QStringView piece = QStringView(m_body).sliced(start, m_inserted - start);
     // The pieces in already begin right after the pane's first line: the
     // delimiter line, or what the user made of it meanwhile.
     int at = -1;
-    if (m_inserted < m_body.size()) {
+    if (!closesEntry) {
         if (opensWithDelimiterLine(pane)) {
             at = delimiterLineLength;
         } else if (const int lineEnd = pane.findText(linebreaks::crlf, 0, pane.textLength()); lineEnd >= 0) {
@@ -106,12 +106,15 @@ void CapturePieces::insertNextPiece(TextControl& pane)
     }
     if (at < 0) {
         // The first piece (or the pane has no line left): with the delimiter
-        // line that opens the entry.
+        // line that opens the entry, and the first with the break that
+        // closes it.
         QString framed;
-        framed.reserve(delimiterLineLength + piece.size());
+        framed.reserve(delimiterLineLength + piece.size() + 2);
         framed += delimiter;
         framed += linebreaks::crlf;
         framed += piece;
+        if (closesEntry)
+            framed += linebreaks::crlf;
         pane.setSelStart(0);
         pane.setSelText(framed);
     } else {

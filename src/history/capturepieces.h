@@ -32,7 +32,7 @@ public:
     // All the rest at once.
     void insertAll(TextControl& pane);
 
-    qsizetype entryLength() const { return m_entryLength; }
+    qsizetype entryLength() const { return m_body.size(); }
     int piecesMade() const { return m_piecesMade; }
 
 private:
@@ -41,11 +41,11 @@ private:
     void dropNext(TextControl& pane);
     void insertNextPiece(TextControl& pane);
 
-    // The entry with the break that closes it; from m_inserted on, it is in
-    // the pane already.
+    // The entry (without the break that closes it, which goes in with its
+    // end); from m_inserted on, it is in the pane already.
     QString m_body;
-    qsizetype m_entryLength;
     qsizetype m_inserted;
+    bool m_started = false;
     int m_dropFrom;
     int m_dropEnd;
     int m_piecesMade = 0;

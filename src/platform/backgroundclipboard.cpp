@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 
+#include "controls/linebreaks.h"
 #include "controls/qtclipboard.h"
 
 void BackgroundClipboard::writeText(const QString& text)
@@ -17,6 +18,9 @@ void BackgroundClipboard::deliver(ClipboardContent content)
 
 void BackgroundClipboard::post(ClipboardContent content)
 {
+    // The history keeps CR LF breaks: a text of megabytes gets them here, off
+    // the GUI thread, where the capture finds them in place without a copy.
+    content.text = linebreaks::toCrLf(content.text);
     // Queued to this object's thread; should the object go first, Qt drops
     // the call with it.
     QMetaObject::invokeMethod(

@@ -8,7 +8,8 @@
 // GUI thread, and changed() is emitted on the GUI thread once the newest
 // change's content is at hand. read() returns that content at once, so the
 // program never waits on the clipboard's owner, however long it takes to
-// answer or if it never does. Writes go through Qt, as ever.
+// answer or if it never does. Its text has CR LF breaks, as the history's.
+// Writes go through Qt, as ever.
 class BackgroundClipboard : public QObject, public ClipboardAccess {
     Q_OBJECT
 public:

@@ -529,6 +529,25 @@ private slots:
         QCOMPARE(pane.findText("nx", 0, pane.textLength()), pane.textLength() - 2);
     }
 
+    // A search that finds nothing in its first quarter megabyte reads the
+    // rest of the text at once: found over row breaks there too, and only
+    // within its range.
+    void farSearchSeesTheLineWholeOverItsRows()
+    {
+        RowTextEdit widget(3);
+        FakeClipboard clipboard;
+        PlainTextPane pane(&widget, clipboard);
+        QString line = QStringLiteral("abcdefg").repeated(60000);
+        line.insert(400001, "XYZW"); // over the row break after 400,002
+        const QString text = "first\r\n" + line + "\r\nlast";
+        pane.setText(text);
+        const int at = int(text.indexOf("XYZW"));
+        QCOMPARE(pane.findText("XYZW", 0, pane.textLength()), at);
+        QCOMPARE(pane.findText("XYZW", 3, at), -1); // ends one short of its end
+        QCOMPARE(pane.findText("last", 0, pane.textLength()), pane.textLength() - 4);
+        QCOMPARE(pane.findText("XYZW", at + 1, pane.textLength()), -1);
+    }
+
     void copiedAndFoundAcrossRows()
     {
         RowTextEdit widget(3);

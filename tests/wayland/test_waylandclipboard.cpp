@@ -162,7 +162,9 @@ private slots:
         QVERIFY(sway->focusWindow(waylandWindow));
         clipboard->writeText(text);
         QVERIFY(waitForChanges(1));
-        QCOMPARE(texts(), QStringList{text});
+        // Read back with the history's CR LF breaks; the applications get
+        // the text as written.
+        QCOMPARE(texts(), QStringList{QString(text).replace("\n", "\r\n")});
         QByteArray pasted;
         QVERIFY(sway->run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}, &pasted));
         QCOMPARE(QString::fromUtf8(pasted), text);
