@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include "linebreaks.h"
 #include "rowtextedit.h"
@@ -218,8 +219,14 @@ QString PlainTextPane::selText() const
 {
     const Selection sel = currentSelection();
     const QTextCursor cursor = documentCursor(sel.start, sel.length);
-    return fromDocumentText(
-        rowBreaks().removedFrom(documentText(cursor.selectionStart(), cursor.selectionEnd()), cursor.selectionStart()));
+    const linerows::RowBreaks& rows = rowBreaks();
+    // A long selection is cut from the whole text, read at once.
+    if (cursor.selectionEnd() - cursor.selectionStart() > cursorReadLength) {
+        const int from = rows.textIndexOf(cursor.selectionStart());
+        return fromDocumentText(textWithoutRowBreaks().mid(from, rows.textIndexOf(cursor.selectionEnd()) - from));
+    }
+    return fromDocumentText(rows.removedFrom(cursorText(cursor.selectionStart(), cursor.selectionEnd()),
+                                             cursor.selectionStart()));
 }
 
 void PlainTextPane::setSelText(const QString& text)
@@ -268,46 +275,59 @@ int PlainTextPane::findText(const QString& what, int start, int length) const
     return found;
 }
 
-QString PlainTextPane::documentText(int from, int to) const
+QString PlainTextPane::cursorText(int from, int to) const
 {
     QTextDocument* doc = m_widget->document();
-    if (to - from <= cursorReadLength) {
-        const UnmeasuredCursors unmeasured(doc);
-        QTextCursor cursor(doc);
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
-        return cursor.selectedText();
+    const UnmeasuredCursors unmeasured(doc);
+    QTextCursor cursor(doc);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+}
+
+const QString& PlainTextPane::textWithoutRowBreaks() const
+{
+    if (m_wholeEdits != m_edits || m_whole.isNull()) {
+        m_whole = rowBreaks().removedFrom(m_widget->document()->toRawText());
+        m_wholeEdits = m_edits;
+        // Held for the searches of this turn of the event loop only, not
+        // for as long as the pane stays unchanged.
+        QTimer::singleShot(0, this, [this] { m_whole = QString(); });
     }
-    QString raw = doc->toRawText();
-    raw.truncate(to);
-    raw.remove(0, from);
-    return raw;
+    return m_whole;
 }
 
 int PlainTextPane::findInDocument(const QString& what, int documentFrom, int documentEnd) const
 {
     // A window at a time from the start, so that a match near it costs
     // little (the document's own find reads a block at a time, and has no
-    // end: it would walk every block after a range without a match); past
-    // the first windows, the rest at once. The row breaks are taken out of
-    // what is read, so a match may run over them; each read reaches far
-    // enough past its end for any match that begins in it (every row has a
-    // character at least, so a match crosses at most what.size() row
-    // breaks).
+    // end: it would walk every block after a range without a match). A
+    // cursor reads a window block by block, finding each block's place
+    // anew: once the windows have held many blocks, the rest is searched
+    // in the whole text. The row breaks are taken out of what is read, so
+    // a match may run over them; each window reaches far enough past its
+    // end for any match that begins in it (every row has a character at
+    // least, so a match crosses at most what.size() row breaks).
     constexpr int window = 16 * 1024;
+    constexpr qsizetype windowedBlocks = 2048;
     const linerows::RowBreaks& rows = rowBreaks();
     const int last = m_widget->document()->characterCount() - 1;
     const int reach = 2 * int(what.size());
+    qsizetype blocksRead = 0;
     for (int from = documentFrom; from < documentEnd; from += window) {
-        const bool rest = from - documentFrom >= cursorReadLength;
-        const int readEnd = rest ? documentEnd : std::min(from + window, documentEnd);
-        const QString text = rows.removedFrom(documentText(from, std::min(readEnd + reach, last)), from);
+        if (blocksRead > windowedBlocks) {
+            const qsizetype at = textWithoutRowBreaks().indexOf(what, rows.textIndexOf(from));
+            const int position = at >= 0 ? rows.positionOf(int(at)) : -1;
+            return position < documentEnd ? position : -1;
+        }
+        const int to = int(std::min<qint64>(qint64(std::min(from + window, documentEnd)) + reach, last));
+        QString text = cursorText(from, to);
+        blocksRead += text.count(QChar::ParagraphSeparator);
+        text = rows.removedFrom(std::move(text), from);
         if (const qsizetype at = text.indexOf(what); at >= 0) {
             const int position = rows.positionOf(rows.textIndexOf(from) + int(at));
             return position < documentEnd ? position : -1;
         }
-        if (rest)
-            break;
     }
     return -1;
 }

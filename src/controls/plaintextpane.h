@@ -86,12 +86,14 @@ private:
     // start .. start + length.
     QTextCursor documentCursor(int start, int length) const;
     // The document's raw text (a paragraph separator per break) from
-    // document position `from` to `to`. A cursor's selection reads it block
-    // by block, finding each block's place anew: up to cursorReadLength
-    // positions; beyond, the whole text is read and cut, which costs far
-    // less per block.
+    // document position `from` to `to`, read through a cursor's selection:
+    // block by block, finding each block's place anew.
+    QString cursorText(int from, int to) const;
+    // A selection longer than this is cut from textWithoutRowBreaks().
     static constexpr int cursorReadLength = 256 * 1024;
-    QString documentText(int from, int to) const;
+    // The document's whole raw text without its row breaks, read at once:
+    // far less per block than a cursor's read.
+    const QString& textWithoutRowBreaks() const;
     // The document position of the first match of `what` (no line breaks
     // in it) that begins at or after `documentFrom` and before `documentEnd`,
     // also across row breaks; -1 for none.
@@ -113,6 +115,10 @@ private:
         auto operator<=>(const FoundKey&) const = default;
     };
     mutable std::map<FoundKey, int> m_found;
+    // textWithoutRowBreaks() as read for the text as it is (`m_wholeEdits`),
+    // until the next turn of the event loop.
+    mutable QString m_whole;
+    mutable quint64 m_wholeEdits = ~quint64(0);
     mutable QString m_foundWhat;
     mutable quint64 m_foundEdits = ~quint64(0);
     // The selection as last set through the contract, and the document cursor
