@@ -131,13 +131,20 @@ public:
     }
 
     // Gives the X keyboard focus to the virtual desktop's window, where Wine
-    // hands keys on to the Windows window in front.
+    // hands keys on to the Windows window in front. Tried again for a few
+    // seconds: once in a run of the end-to-end tests the first try failed,
+    // between two hand-paced gestures.
     bool focusDesktop()
     {
-        QByteArray id;
-        if (!m_x.run("xdotool", {"search", "--name", " - Wine desktop$"}, &id) || id.trimmed().isEmpty())
-            return false;
-        return m_x.run("xdotool", {"windowfocus", "--sync", QString::fromLatin1(id.trimmed().split('\n').first())});
+        return QTest::qWaitFor(
+            [&] {
+                QByteArray id;
+                if (!m_x.run("xdotool", {"search", "--name", " - Wine desktop$"}, &id) || id.trimmed().isEmpty())
+                    return false;
+                return m_x.run("xdotool",
+                               {"windowfocus", "--sync", QString::fromLatin1(id.trimmed().split('\n').first())});
+            },
+            5000);
     }
 
     QProcessEnvironment environment() const
