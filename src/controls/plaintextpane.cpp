@@ -220,8 +220,10 @@ QString PlainTextPane::selText() const
     const Selection sel = currentSelection();
     const QTextCursor cursor = documentCursor(sel.start, sel.length);
     const linerows::RowBreaks& rows = rowBreaks();
-    // A long selection is cut from the whole text, read at once.
-    if (cursor.selectionEnd() - cursor.selectionStart() > cursorReadLength) {
+    // A selection of many blocks is cut from the whole text, read at once.
+    const QTextDocument* doc = m_widget->document();
+    if (doc->findBlock(cursor.selectionEnd()).blockNumber() - doc->findBlock(cursor.selectionStart()).blockNumber()
+        > cursorReadBlocks) {
         const int from = rows.textIndexOf(cursor.selectionStart());
         return fromDocumentText(textWithoutRowBreaks().mid(from, rows.textIndexOf(cursor.selectionEnd()) - from));
     }
@@ -309,13 +311,12 @@ int PlainTextPane::findInDocument(const QString& what, int documentFrom, int doc
     // end for any match that begins in it (every row has a character at
     // least, so a match crosses at most what.size() row breaks).
     constexpr int window = 16 * 1024;
-    constexpr qsizetype windowedBlocks = 2048;
     const linerows::RowBreaks& rows = rowBreaks();
     const int last = m_widget->document()->characterCount() - 1;
     const int reach = 2 * int(what.size());
     qsizetype blocksRead = 0;
     for (int from = documentFrom; from < documentEnd; from += window) {
-        if (blocksRead > windowedBlocks) {
+        if (blocksRead > cursorReadBlocks) {
             const qsizetype at = textWithoutRowBreaks().indexOf(what, rows.textIndexOf(from));
             const int position = at >= 0 ? rows.positionOf(int(at)) : -1;
             return position < documentEnd ? position : -1;

@@ -89,8 +89,8 @@ private:
     // document position `from` to `to`, read through a cursor's selection:
     // block by block, finding each block's place anew.
     QString cursorText(int from, int to) const;
-    // A selection longer than this is cut from textWithoutRowBreaks().
-    static constexpr int cursorReadLength = 256 * 1024;
+    // Reads of more blocks than this take textWithoutRowBreaks() instead.
+    static constexpr int cursorReadBlocks = 8192;
     // The document's whole raw text without its row breaks, read at once:
     // far less per block than a cursor's read.
     const QString& textWithoutRowBreaks() const;

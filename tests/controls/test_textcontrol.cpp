@@ -529,7 +529,7 @@ private slots:
         QCOMPARE(pane.findText("nx", 0, pane.textLength()), pane.textLength() - 2);
     }
 
-    // A search that finds nothing in its first quarter megabyte reads the
+    // A search that finds nothing in its first thousands of blocks reads the
     // rest of the text at once: found over row breaks there too, and only
     // within its range.
     void farSearchSeesTheLineWholeOverItsRows()
@@ -546,6 +546,10 @@ private slots:
         QCOMPARE(pane.findText("XYZW", 3, at), -1); // ends one short of its end
         QCOMPARE(pane.findText("last", 0, pane.textLength()), pane.textLength() - 4);
         QCOMPARE(pane.findText("XYZW", at + 1, pane.textLength()), -1);
+        // A selection of so many rows is read the same way.
+        pane.setSelStart(3);
+        pane.setSelLength(at);
+        QVERIFY(pane.selText() == text.mid(3, at));
     }
 
     void copiedAndFoundAcrossRows()
