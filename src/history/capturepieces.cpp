@@ -41,14 +41,7 @@ bool CapturePieces::insertNext(TextControl& pane)
         dropNext(pane);
     else if (!m_started || m_inserted > 0)
         insertNextPiece(pane);
-    ++m_piecesMade;
     return m_dropEnd <= m_dropFrom && m_started && m_inserted == 0;
-}
-
-void CapturePieces::insertAll(TextControl& pane)
-{
-    while (!insertNext(pane)) {
-    }
 }
 
 void CapturePieces::dropNext(TextControl& pane)

@@ -29,11 +29,8 @@ public:
     bool fitsOneEdit() const;
     // Makes the next piece; true once the capture is whole in the pane.
     bool insertNext(TextControl& pane);
-    // All the rest at once.
-    void insertAll(TextControl& pane);
 
     qsizetype entryLength() const { return m_body.size(); }
-    int piecesMade() const { return m_piecesMade; }
 
 private:
     // The start of the piece that ends at `end` of the framed entry.
@@ -48,7 +45,6 @@ private:
     bool m_started = false;
     int m_dropFrom;
     int m_dropEnd;
-    int m_piecesMade = 0;
 };
 
 } // namespace history

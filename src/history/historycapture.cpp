@@ -131,11 +131,10 @@ void HistoryCapture::capture()
     m_captureTime = elapsed;
     m_pieces.emplace(std::move(room.entry), room.dropFrom, room.dropEnd);
     m_paused = false;
-    if (!m_pieces->fitsOneEdit()) {
-        // Test contract: "capture goes in by pieces".
+    const bool oneEdit = m_pieces->fitsOneEdit();
+    if (!oneEdit)
         qCDebug(lcCapture) << "capture goes in by pieces:" << m_pieces->entryLength() << "characters";
-    }
-    continueInsertion(m_pieces->fitsOneEdit());
+    continueInsertion(oneEdit);
 }
 
 void HistoryCapture::finishInsertion()
